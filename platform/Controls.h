@@ -1,0 +1,179 @@
+// Controls: windowless graphic controls and the windowed controls that hold them.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Action.h"
+#include "platform/Canvas.h"
+#include "platform/Component.h"
+
+namespace vy {
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+
+class TAnchors {
+public:
+  constexpr TAnchors() = default;
+  constexpr TAnchors(std::initializer_list<TAnchorKind> kinds) {
+    for (TAnchorKind k : kinds) FBits |= 1u << k;
+  }
+  constexpr bool Contains(TAnchorKind k) const { return (FBits & (1u << k)) != 0; }
+  friend constexpr bool operator==(TAnchors, TAnchors) = default;
+
+private:
+  unsigned FBits = 0;
+};
+
+struct TMargins {
+  int Left = 3;
+  int Top = 3;
+  int Right = 3;
+  int Bottom = 3;
+};
+
+class TWinControl;
+struct ControlBridge;
+
+class TControl : public TComponent {
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* parent);
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
+  void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
+  void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
+  void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+  TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
+
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool v);
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool e) { FEnabled = e; }
+  const UnicodeString& Hint() const { return FHint; }
+  void SetHint(const UnicodeString& hint);
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign a);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors a) { FAnchors = a; }
+  const TMargins& Margins() const { return FMargins; }
+  void SetMargins(const TMargins& m);
+  bool AlignWithMargins() const { return FAlignWithMargins; }
+  void SetAlignWithMargins(bool v);
+
+  TBasicAction* Action() const { return FAction; }
+  void SetAction(TBasicAction* action) { FAction = action; }
+
+  // Asks for a repaint of the control's area later; paints nothing now.
+  virtual void Invalidate();
+
+  struct Impl;
+  Impl& impl() { return *d; }
+
+protected:
+  // Pointer events, in the control's own coordinates. The control's own
+  // handlers are bound here; they are published only by forms.
+  const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent h) { FOnMouseDown = std::move(h); }
+  const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent h) { FOnMouseUp = std::move(h); }
+  const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+  void SetOnMouseMove(TMouseMoveEvent h) { FOnMouseMove = std::move(h); }
+  const TNotifyEvent& OnMouseLeave() const { return FOnMouseLeave; }
+  void SetOnMouseLeave(TNotifyEvent h) { FOnMouseLeave = std::move(h); }
+  const TNotifyEvent& OnClickEvent() const { return FOnClick; }
+  void SetOnClickEvent(TNotifyEvent h) { FOnClick = std::move(h); }
+
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseLeave();
+  // A press and release of the left button inside the control: executes the
+  // Action with the control as its ActionComponent, or else OnClick.
+  virtual void Click();
+
+  // The native widget of this control, set once by the constructors of the
+  // concrete control kinds.
+  void AttachWidget(void* widget);
+
+private:
+  friend struct ControlBridge;
+  friend class TWinControl;
+  void ApplyGeometry();
+  void Realign();
+
+  TWinControl* FParent = nullptr;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  UnicodeString FHint;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  TMargins FMargins;
+  bool FAlignWithMargins = false;
+  TBasicAction* FAction = nullptr;
+  TMouseEvent FOnMouseDown, FOnMouseUp;
+  TMouseMoveEvent FOnMouseMove;
+  TNotifyEvent FOnMouseLeave, FOnClick;
+  std::unique_ptr<Impl> d;
+};
+
+// A control without a window of its own: it draws on its parent's surface.
+class TGraphicControl : public TControl {
+public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+
+  // The control's own drawing surface, with its origin at the control's
+  // top-left corner and clipped to its area; it draws only during Paint.
+  TCanvas* Canvas() { return FCanvas.get(); }
+
+protected:
+  friend struct ControlBridge;
+  // Called whenever the control's area must be painted.
+  virtual void Paint() {}
+
+private:
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+// A control with a window of its own that can hold other controls.
+class TWinControl : public TControl {
+public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  int ClientWidth() const { return Width(); }
+  int ClientHeight() const { return Height(); }
+  void SetClientWidth(int w) { SetWidth(w); }
+  void SetClientHeight(int h) { SetHeight(h); }
+
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+
+protected:
+  friend class TControl;
+  friend struct ControlBridge;
+  // Lays out the children after the client area changed from oldW x oldH.
+  void AlignControls(int oldW, int oldH);
+  // Called after each change of the control's size.
+  virtual void Resize() {}
+
+private:
+  std::vector<TControl*> FControls;
+};
+
+}  // namespace vy

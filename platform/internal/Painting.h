@@ -1,0 +1,61 @@
+// The layer's own view of canvases, bitmaps and device contexts over Qt.
+// Not installed: only the layer's sources and the tests include it.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QTransform>
+#include <functional>
+#include <memory>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+
+namespace vy {
+
+struct GraphicImage {
+  QImage image;  // Format_ARGB32_Premultiplied
+};
+
+struct DeviceContext {
+  int graphicsMode = GM_COMPATIBLE;
+  int mapMode = MM_TEXT;
+  XFORM xform;
+  // The painter that draws on the surface; null when there is nothing to
+  // draw on (an empty bitmap, a control outside its paint).
+  std::function<QPainter*()> painter;
+
+  // The world transform in force for drawing on this device context.
+  QTransform worldTransform() const;
+};
+
+struct TCanvas::Impl {
+  DeviceContext dc;
+  // Returns the painter with the world transform applied and composition
+  // reset, or null when the surface cannot be drawn on.
+  QPainter* begin();
+};
+
+struct TBitmap::Impl {
+  GraphicImage store;
+  std::unique_ptr<QPainter> painter;
+  std::unique_ptr<TCanvas> canvas;
+
+  QPainter* activePainter();
+  // Ends the painter; needed before the image is reallocated.
+  void endPaint();
+};
+
+QString ToQString(const UnicodeString& s);
+UnicodeString FromQString(const QString& s);
+QColor ToQColor(TColor color);
+QFont ToQFont(const TFont& font);
+
+// Registers the fonts the system ships with (Tahoma from the wine fonts
+// package) when the font database lacks them. Safe to call repeatedly.
+void EnsureBundledFonts();
+
+}  // namespace vy

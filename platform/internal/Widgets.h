@@ -1,0 +1,60 @@
+// Native widgets behind controls. Not installed: only the layer's sources and
+// the tests include it.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/Controls.h"
+
+namespace vy {
+
+class ControlWidget;
+
+struct TControl::Impl {
+  QPointer<ControlWidget> widget;
+  bool pressedLeft = false;  // a left press on the control awaits its release
+};
+
+// The widget forwards what happens to it to its control. The control may be
+// freed by a handler while one of these runs; `control` is then null and the
+// widget is deleted later.
+class ControlWidget : public QWidget {
+public:
+  ControlWidget(TControl* control, QWidget* parent);
+  ~ControlWidget() override;
+
+  TControl* control = nullptr;
+  int dispatching = 0;
+
+  // Frees the widget now, or later when it is inside one of its own events.
+  void release();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+// Access used by the layer's own classes.
+struct ControlBridge {
+  static void paint(TGraphicControl* c) { c->Paint(); }
+  static TCanvas* canvas(TGraphicControl* c) { return c->FCanvas.get(); }
+  static void mouseDown(TControl* c, TMouseButton b, TShiftState s, int x, int y) { c->MouseDown(b, s, x, y); }
+  static void mouseUp(TControl* c, TMouseButton b, TShiftState s, int x, int y) { c->MouseUp(b, s, x, y); }
+  static void mouseMove(TControl* c, TShiftState s, int x, int y) { c->MouseMove(s, x, y); }
+  static void mouseLeave(TControl* c) { c->MouseLeave(); }
+  static void click(TControl* c) { c->Click(); }
+  static void nativeResized(TControl* c, int w, int h);
+};
+
+QWidget* NativeWidget(TControl* control);
+// Whether painting of graphic controls by the window system is suppressed in
+// this top-level window (a window that presents a composed image of its own).
+bool SuppressesChildPaint(const QWidget* topLevel);
+void SetSuppressesChildPaint(QWidget* topLevel, bool on);
+
+}  // namespace vy

@@ -1,0 +1,42 @@
+// Shared drawing helpers and the per-asset renderers of the image generator.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPainterPath>
+#include <QPointF>
+#include <QPolygonF>
+#include <QString>
+
+class QPainter;
+
+namespace imagegen {
+
+// Transparent premultiplied canvas: the fastest format for QPainter, converted
+// to straight alpha only when written out.
+QImage makeCanvas(int width, int height);
+
+// Polygon whose corners are replaced by quadratic curves, so glossy shapes
+// do not end in needle-sharp, aliasing-prone points.
+QPainterPath roundedPolygon(const QPolygonF &points, qreal radius);
+
+// Approximate Gaussian blur (three box passes) on a premultiplied image.
+void blurImage(QImage &image, int radius);
+
+// Blurred silhouette of `shape` drawn under whatever is painted next.
+// `offset` is in device pixels so the light direction is the same for every
+// shape regardless of the painter's rotation.
+void paintSoftShadow(QPainter &painter, const QPainterPath &shape, QPointF offset, int blurRadius,
+                     const QColor &color);
+
+QColor withAlpha(QColor color, int alpha);
+
+bool savePng(const QImage &image, const QString &path, QString *error);
+bool saveJpeg(const QImage &image, const QString &path, int quality, QString *error);
+
+QImage renderTabSkin();
+QImage renderButtons(const QColor &arrowColor, const QColor &circleColor);
+QImage renderLogo();
+QImage renderPortrait();
+
+} // namespace imagegen
