@@ -32,21 +32,6 @@ TShiftState ToShift(const QMouseEvent* e) {
   return s;
 }
 
-// Counts a running event on the widget so that freeing the control from a
-// handler defers the widget's deletion until the event is done.
-class Dispatch {
-public:
-  explicit Dispatch(ControlWidget* w) : FWidget(w) { ++w->dispatching; }
-  ~Dispatch() {
-    if (FWidget) --FWidget->dispatching;
-  }
-  Dispatch(const Dispatch&) = delete;
-  Dispatch& operator=(const Dispatch&) = delete;
-
-private:
-  QPointer<ControlWidget> FWidget;
-};
-
 const char* kSuppressChildPaint = "vySuppressChildPaint";
 
 }  // namespace
@@ -82,7 +67,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
   auto* gc = dynamic_cast<TGraphicControl*>(control);
   if (!gc) return;
   if (SuppressesChildPaint(window())) return;
-  Dispatch scope(this);
+  DispatchScope scope(this);
   QPainter painter(this);
   TCanvas* canvas = ControlBridge::canvas(gc);
   DeviceContext& dc = canvas->impl().dc;
@@ -100,7 +85,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
 
 void ControlWidget::mousePressEvent(QMouseEvent* e) {
   if (!control) return;
-  Dispatch scope(this);
+  DispatchScope scope(this);
   const QPoint p = e->position().toPoint();
   if (e->button() == Qt::LeftButton) control->impl().pressedLeft = true;
   ControlBridge::mouseDown(control, ToButton(e->button()), ToShift(e), p.x(), p.y());
@@ -108,7 +93,7 @@ void ControlWidget::mousePressEvent(QMouseEvent* e) {
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (!control) return;
-  Dispatch scope(this);
+  DispatchScope scope(this);
   const QPoint p = e->position().toPoint();
   if (e->button() == Qt::LeftButton && control->impl().pressedLeft) {
     control->impl().pressedLeft = false;
@@ -120,20 +105,20 @@ void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* e) {
   if (!control) return;
-  Dispatch scope(this);
+  DispatchScope scope(this);
   const QPoint p = e->position().toPoint();
   ControlBridge::mouseMove(control, ToShift(e), p.x(), p.y());
 }
 
 void ControlWidget::leaveEvent(QEvent*) {
   if (!control) return;
-  Dispatch scope(this);
+  DispatchScope scope(this);
   ControlBridge::mouseLeave(control);
 }
 
 void ControlWidget::resizeEvent(QResizeEvent* e) {
   if (!control) return;
-  Dispatch scope(this);
+  DispatchScope scope(this);
   ControlBridge::nativeResized(control, e->size().width(), e->size().height());
 }
 
@@ -273,14 +258,20 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {
   AttachWidget(w);
 }
 
+TWinControl::TWinControl(TComponent* AOwner, NoWidget) : TControl(AOwner) {}
+
 TWinControl::~TWinControl() {
   // Children owned elsewhere outlive this window; keep their widgets alive by
   // taking them out of this one.
   for (TControl* c : FControls) {
     c->FParent = nullptr;
     if (ControlWidget* w = c->d->widget) {
+      // Hiding a widget under the pointer sends it a leave; the control must
+      // not hear it now, its window (and what it paints into) is going away.
+      w->control = nullptr;
       w->hide();
       w->setParent(nullptr);
+      w->control = c;
     }
   }
   FControls.clear();

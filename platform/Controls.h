@@ -164,9 +164,15 @@ public:
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
+  // The window's handle for the window-system calls.
+  TWinControl* Handle() { return this; }
+
 protected:
   friend class TControl;
   friend struct ControlBridge;
+  // For kinds that attach a widget of their own.
+  struct NoWidget {};
+  TWinControl(TComponent* AOwner, NoWidget);
   // Lays out the children after the client area changed from oldW x oldH.
   void AlignControls(int oldW, int oldH);
   // Called after each change of the control's size.

@@ -218,8 +218,8 @@ TBitmap::~TBitmap() {
   d->endPaint();
 }
 
-int TBitmap::Width() const { return d->store.image.width(); }
-int TBitmap::Height() const { return d->store.image.height(); }
+int TBitmap::Width() const { return d->width; }
+int TBitmap::Height() const { return d->height; }
 
 void TBitmap::SetWidth(int w) { SetSize(w, Height()); }
 void TBitmap::SetHeight(int h) { SetSize(Width(), h); }
@@ -227,8 +227,10 @@ void TBitmap::SetHeight(int h) { SetSize(Width(), h); }
 void TBitmap::SetSize(int w, int h) {
   w = std::max(0, w);
   h = std::max(0, h);
-  if (w == Width() && h == Height()) return;
+  if (w == d->width && h == d->height) return;
   d->endPaint();
+  d->width = w;
+  d->height = h;
   QImage& old = d->store.image;
   if (w == 0 || h == 0) {
     old = QImage();
@@ -248,6 +250,7 @@ TCanvas* TBitmap::Canvas() {
   if (!d->canvas) {
     d->canvas = std::make_unique<TCanvas>();
     d->canvas->impl().dc.painter = [impl = d.get()] { return impl->activePainter(); };
+    d->canvas->impl().dc.image = &d->store.image;
   }
   return d->canvas.get();
 }

@@ -27,6 +27,8 @@ struct DeviceContext {
   // The painter that draws on the surface; null when there is nothing to
   // draw on (an empty bitmap, a control outside its paint).
   std::function<QPainter*()> painter;
+  // The pixels behind a bitmap's device context; null for other surfaces.
+  const QImage* image = nullptr;
 
   // The world transform in force for drawing on this device context.
   QTransform worldTransform() const;
@@ -41,6 +43,8 @@ struct TCanvas::Impl {
 
 struct TBitmap::Impl {
   GraphicImage store;
+  int width = 0;   // a bitmap may be 0 pixels in one direction and not the other
+  int height = 0;
   std::unique_ptr<QPainter> painter;
   std::unique_ptr<TCanvas> canvas;
 

@@ -39,6 +39,21 @@ protected:
   void resizeEvent(QResizeEvent* event) override;
 };
 
+// Counts a running event on a widget so that freeing its control from a
+// handler defers the widget's deletion until the event is done.
+class DispatchScope {
+public:
+  explicit DispatchScope(ControlWidget* w) : FWidget(w) { ++w->dispatching; }
+  ~DispatchScope() {
+    if (FWidget) --FWidget->dispatching;
+  }
+  DispatchScope(const DispatchScope&) = delete;
+  DispatchScope& operator=(const DispatchScope&) = delete;
+
+private:
+  QPointer<ControlWidget> FWidget;
+};
+
 // Access used by the layer's own classes.
 struct ControlBridge {
   static void paint(TGraphicControl* c) { c->Paint(); }
@@ -56,5 +71,32 @@ QWidget* NativeWidget(TControl* control);
 // this top-level window (a window that presents a composed image of its own).
 bool SuppressesChildPaint(const QWidget* topLevel);
 void SetSuppressesChildPaint(QWidget* topLevel, bool on);
+
+}  // namespace vy
+
+namespace vy {
+
+class TForm;
+
+// The top-level widget behind a form. A layered form shows `frame`, the last
+// image handed to it, and nothing the window system would paint.
+class FormWidget : public ControlWidget {
+public:
+  FormWidget(TForm* form);
+  TForm* form() const;
+
+  QImage frame;
+  QRegion shownRegion;     // alpha > 0 pixels of the frame
+  QRegion windowRegion;    // set by the window region call; empty: none
+  bool hasWindowRegion = false;
+  void applyMask();
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+};
+
+FormWidget* FormWidgetOf(TForm* form);
 
 }  // namespace vy

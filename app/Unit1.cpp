@@ -1,0 +1,307 @@
+#include "Unit1.h"
+
+#include "Unit2.h"
+#include "controls/VYGDI.h"
+#include "platform/Picture.h"
+#include "platform/Win32.h"
+
+namespace vy {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+using namespace std::placeholders;
+
+std::unique_ptr<TFont> TabFont(TFontStyles style, TColor color) {
+  auto f = std::make_unique<TFont>();
+  f->SetName(u"Tahoma");
+  f->SetHeight(-12);
+  f->SetStyle(style);
+  f->SetColor(color);
+  return f;
+}
+
+TImageList* LoadList(TComponent* owner, const char* name, int w, int h, const char* resource, int expected) {
+  auto* list = new TImageList(owner);
+  list->SetName(name);
+  list->SetSize(w, h);
+  list->SetColorDepth(cd32Bit);
+  if (list->AddStrip(*LoadBitmapResource(resource)) != expected)
+    throw EImageError(std::string("embedded image '") + resource + "' does not hold " + std::to_string(expected) +
+                      " images of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
+  return list;
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+  SetName("Form1");
+  // Components in their creation order.
+  Image1 = new TImage(this);
+  Image1->SetName("Image1");
+  VyTransTabV21 = new TVyTransTabV3(this);
+  VyTransTabV21->SetName("VyTransTabV21");
+  VyRollover1 = new TVyRollover(this);
+  VyRollover1->SetName("VyRollover1");
+  ImageListTransTab2 = LoadList(this, "ImageListTransTab2", 8, 30, "tabskin.png", 12);
+  ImageList2 = LoadList(this, "ImageList2", 48, 48, "buttons_hover.png", 2);
+  ImageList1 = LoadList(this, "ImageList1", 48, 48, "buttons_normal.png", 2);
+  ActionList1 = new TActionList(this);
+  ActionList1->SetName("ActionList1");
+  act_close = new TAction(this);
+  act_close->SetName("act_close");
+  act_close->SetActionList(ActionList1);
+  act_close->SetCaption(u"act_close");
+  act_close->SetOnExecute(std::bind(&TForm1::act_closeExecute, this, _1));
+  Heartbeat = new TTimer(this);
+  Heartbeat->SetName("Heartbeat");
+  ImageList3 = LoadList(this, "ImageList3", 48, 48, "buttons_pressed.png", 2);
+
+  // The window's own values.
+  SetBorderStyle(bsNone);
+  SetBounds(0, 0, 653, 421);
+  SetCaption(u"Form1");
+  SetColor(clWhite);
+  SetDoubleBuffered(true);
+  Font().SetName(u"Tahoma");
+  Font().SetHeight(-11);
+  FontChanged();
+  // Small enough to size down a good deal, large enough that the content
+  // window (160 x 80 smaller) keeps a usable size.
+  SetMinSize(240, 160);
+  SetOnCloseQuery(std::bind(&TForm1::FormCloseQuery, this, _1, _2));
+  SetOnCreate(std::bind(&TForm1::FormCreate, this, _1));
+  SetOnDestroy(std::bind(&TForm1::FormDestroy, this, _1));
+  SetOnGetSiteInfo(std::bind(&TForm1::FormGetSiteInfo, this, _1, _2, _3, _4, _5));
+  SetOnMouseDown(std::bind(&TForm1::FormMouseDown, this, _1, _2, _3, _4, _5));
+  SetOnPaint(std::bind(&TForm1::FormPaint, this, _1));
+  SetOnResize(std::bind(&TForm1::FormResize, this, _1));
+  SetOnShow(std::bind(&TForm1::FormShow, this, _1));
+
+  Image1->SetParent(this);
+  Image1->SetBounds(248, 160, 105, 105);
+  auto logo = std::make_unique<TPngImage>();
+  logo->LoadFromResource("logo.png");
+  Image1->Picture().SetGraphic(std::move(logo));
+
+  VyTransTabV21->SetParent(this);
+  VyTransTabV21->SetAlignWithMargins(true);
+  VyTransTabV21->SetMargins({0, 0, 96, 0});
+  VyTransTabV21->SetBounds(0, 0, 557, 29);
+  VyTransTabV21->SetAlign(alTop);
+  TStringList tabs{u"Seite 1", u"Seite 2", u"Seite 3"};
+  VyTransTabV21->SetTabs(tabs);
+  VyTransTabV21->SetTabIndex(0);
+  VyTransTabV21->SetImageList(ImageListTransTab2);
+  VyTransTabV21->FontSel().Assign(*TabFont({fsBold}, clWhite));
+  VyTransTabV21->FontUnsel().Assign(*TabFont({}, 0x00400040));
+  VyTransTabV21->SetVerticalSpacing(5);
+  VyTransTabV21->SetTextIndent(10);
+  VyTransTabV21->SetTextTopOffs(10);
+  VyTransTabV21->SetOnNeedsRepaint(std::bind(&TForm1::VyTransTabV21NeedsRepaint, this, _1));
+  VyTransTabV21->SetOnPageChange(std::bind(&TForm1::VyTransTabV21PageChange, this, _1));
+
+  VyRollover1->SetParent(this);
+  VyRollover1->SetBounds(553, -4, 96, 48);
+  VyRollover1->SetAnchors({akTop, akRight});
+  VyRollover1->SetAction(act_close);
+  VyRollover1->SetImageList(ImageList1);
+  VyRollover1->SetImageListHigh(ImageList2);
+  VyRollover1->SetImageListClick(ImageList3);
+  VyRollover1->SetHorizontal(true);
+  VyRollover1->SetOrientation(orCenter);
+  VyRollover1->SetSizePercentUnselected(50);
+  VyRollover1->SetIncrement(20);
+  VyRollover1->SetTimerintervall(20);
+  VyRollover1->SetOnNeedsRepaint(std::bind(&TForm1::VyTransTabV21NeedsRepaint, this, _1));
+
+  Heartbeat->SetInterval(20);
+  Heartbeat->SetEnabled(true);
+  Heartbeat->SetOnTimer(std::bind(&TForm1::HeartbeatTimer, this, _1));
+
+  DoCreate();
+}
+
+TForm1::~TForm1() {
+  DoDestroy();
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate(TObject*) {
+  FBackBuffer1 = std::make_unique<TBitmap>();
+  FBackBuffer1->SetWidth(Width());
+  FBackBuffer1->SetHeight(Height());
+  FBackBuffer2 = std::make_unique<TBitmap>();
+  FBackBuffer2->SetWidth(Width());
+  FBackBuffer2->SetHeight(Height());
+  FBackImage = FBackBuffer1.get();
+  FSheetColor = 0;
+  FAlphaValue = 1;
+  PrepareBackImage();
+}
+
+void TForm1::FormDestroy(TObject*) {
+  // The controls still point at the last back image; they are freed right
+  // after this and draw nothing more.
+  FBackImage = nullptr;
+  FBackBuffer1.reset();
+  FBackBuffer2.reset();
+}
+
+TColor TForm1::TabColor(int Role, int tabIndex) {
+  static constexpr TColor kColors[3][3] = {
+      // tab 0       tab 1       tab 2
+      {0x000000FF, 0x0000FF00, 0x00FF0000},  // ellipse 1: red, lime, blue
+      {0x00C0C0C0, 0x00808080, 0x00000080},  // ellipses 2 and 3: silver, grey, maroon
+      {0x00FFFFFF, 0x0000FFFF, 0x00FFFF00},  // ellipse 5: white, yellow, aqua
+  };
+  if (Role < 1 || Role > 3) return clBlack;
+  // The strip keeps its index within its three tabs; anything else looks
+  // like the first tab.
+  const int tab = tabIndex >= 0 && tabIndex <= 2 ? tabIndex : 0;
+  return kColors[Role - 1][tab];
+}
+
+std::array<BackEllipse, 5> TForm1::Ellipses(int tabIndex, int width) {
+  return {{
+      {TabColor(1, tabIndex), 255, 0, 0, 200, 200},
+      {TabColor(2, tabIndex), 128, 150, 150, 200, 200},
+      {TabColor(2, tabIndex), 200, 350, 350, 200, 200},
+      {0x0000FFFF, 100, 0, 100, 700, 500},
+      {TabColor(3, tabIndex), 100, width - 200, -100, 700, 500},
+  }};
+}
+
+void TForm1::PrepareBackImage() {
+  if (!FBackBuffer1 || !FBackBuffer2 || FisInPrep) return;
+  FisInPrep = true;
+  struct ClearFlag {
+    bool& flag;
+    ~ClearFlag() { flag = false; }
+  } clear{FisInPrep};
+
+  // A fresh bitmap every time, in the buffer that is not shown.
+  std::unique_ptr<TBitmap>& slot = FBackImage == FBackBuffer1.get() ? FBackBuffer2 : FBackBuffer1;
+  slot.reset();
+  slot = std::make_unique<TBitmap>();
+  slot->SetWidth(Width());
+  slot->SetHeight(Height());
+  TCanvas& canvas = *slot->Canvas();
+  canvas.Brush().SetColor(FSheetColor);
+  canvas.FillRect(Rect(0, 0, slot->Width(), slot->Height()));
+  FBackImage = slot.get();
+
+  {
+    auto graphics = CreateGPGraphics(canvas);
+    for (const BackEllipse& e : Ellipses(VyTransTabV21->TabIndex(), Width())) {
+      auto brush = CreateGPSolidBrush(e.Color, e.Alpha);
+      graphics->FillEllipse(brush.get(), e.X, e.Y, e.Width, e.Height);
+    }
+  }
+  if (TGraphic* logo = Image1->Picture().Graphic()) canvas.StretchDraw(Rect(10, 10, 80, 80), *logo);
+
+  // Each assignment paints the control into the new image; the two redraws
+  // after them paint each control once more, so whatever a control blends
+  // onto the image is blended twice. That is the look of the window.
+  VyTransTabV21->SetPaintToBMP(FBackImage);
+  VyRollover1->SetPaintToBMP(FBackImage);
+  VyRollover1->Redraw();
+  VyTransTabV21->Redraw();
+}
+
+void TForm1::FormPaint(TObject*) {
+  if (!FBackImage) return;
+  PrepareBackImage();
+  HDC screen = GetDC(nullptr);
+  struct Release {
+    HDC dc;
+    ~Release() { ReleaseDC(nullptr, dc); }
+  } release{screen};
+  SIZE size{Width(), Height()};
+  TPoint source{0, 0};
+  TPoint dest{BoundsRect().Left, BoundsRect().Top};
+  const std::int32_t styles = GetWindowLongA(Handle(), GWL_EXSTYLE);
+  if ((static_cast<std::uint32_t>(styles) & WS_EX_LAYERED) == 0)
+    SetWindowLongW(Handle(), GWL_EXSTYLE, static_cast<std::int32_t>(static_cast<std::uint32_t>(styles) | WS_EX_LAYERED));
+  BLENDFUNCTION blend;
+  blend.BlendOp = AC_SRC_OVER;
+  blend.BlendFlags = 0;
+  // 254, not 255: even opaque pixels let a trace of the desktop through.
+  blend.SourceConstantAlpha = static_cast<std::uint8_t>(255 - (FAlphaValue & 0xFF));
+  blend.AlphaFormat = AC_SRC_ALPHA;
+  UpdateLayeredWindow(Handle(), screen, &dest, &size, FBackImage->Canvas()->Handle(), &source, FSheetColor, &blend,
+                      ULW_ALPHA);
+}
+
+void TForm1::HeartbeatTimer(TObject*) {
+  if (!FNeedsrepaint) return;
+  Paint();
+  // Cleared after the paint, so the requests the controls raise while they
+  // draw into the new image do not bring another one.
+  FNeedsrepaint = false;
+}
+
+void TForm1::VyTransTabV21NeedsRepaint(TObject*) { FNeedsrepaint = true; }
+
+void TForm1::FormResize(TObject*) {
+  Posi2();
+  Paint();
+}
+
+void TForm1::Posi2() {
+  if (!Form2) return;
+  Form2->SetLeft(Left() + 40);
+  Form2->SetTop(Top() + ImageListTransTab2->Height() - 3);
+  Form2->SetHeight(Height() - 80);
+  Form2->SetWidth(Width() - 160);
+  if (Form2->Visible()) Form2->BringToFront();
+}
+
+void TForm1::Move() {
+  if (Form2) Posi2();
+}
+
+void TForm1::FormGetSiteInfo(TObject*, TControl*, TRect&, TPoint, bool&) { Posi2(); }
+
+void TForm1::FormShow(TObject*) {
+  SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+  SetDoubleBuffered(true);
+}
+
+void TForm1::FormCloseQuery(TObject*, bool&) {
+  if (!Form2) return;
+  // The content window refuses to close by itself; lift that, then close it.
+  Form2->SetOnCloseQuery(nullptr);
+  Form2->Close();
+}
+
+void TForm1::FormMouseDown(TObject*, TMouseButton, TShiftState, int X, int) {
+  ReleaseCapture();
+  if (X > Width() - 30)
+    SendMessageW(Handle(), WM_SYSCOMMAND, 0xF008, -1);  // size from the bottom-right corner
+  else
+    SendMessageW(Handle(), WM_SYSCOMMAND, 0xF011, 0);  // move
+}
+
+void TForm1::VyTransTabV21PageChange(TObject*) {
+  if (Form2) Form2->PageControl1->SetActivePageIndex(VyTransTabV21->TabIndex());
+  // A new selection reaches the screen only through the next heartbeat.
+  FNeedsrepaint = true;
+}
+
+void TForm1::act_closeExecute(TObject* Sender) {
+  auto* action = dynamic_cast<TBasicAction*>(Sender);
+  if (!action || action->ActionComponent() != VyRollover1) return;
+  switch (VyRollover1->Index()) {
+    case 0:  // back arrow: the tab strip keeps the index at 0 or above
+      VyTransTabV21->SetTabIndex(VyTransTabV21->TabIndex() - 1);
+      break;
+    case 1:  // close circle
+      Close();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace vy

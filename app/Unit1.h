@@ -1,0 +1,92 @@
+// The main window: a borderless window shown as a layered image that it
+// composes itself, with the tab strip and the rollover strip painted into it.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "controls/VyRollover.h"
+#include "controls/VyTransTabV3.h"
+#include "platform/Action.h"
+#include "platform/Forms.h"
+#include "platform/ImageList.h"
+#include "platform/StdCtrls.h"
+#include "platform/Timer.h"
+
+namespace vy {
+
+// One translucent ellipse of the back image: its colour, alpha and box.
+struct BackEllipse {
+  TColor Color;
+  std::uint8_t Alpha;
+  int X, Y, Width, Height;
+};
+
+class TForm1 : public TForm {
+public:
+  explicit TForm1(TComponent* AOwner);
+  ~TForm1() override;
+
+  // Components, owned by the window.
+  TImage* Image1;
+  TImageList* ImageListTransTab2;
+  TVyTransTabV3* VyTransTabV21;
+  TImageList* ImageList2;
+  TImageList* ImageList1;
+  TVyRollover* VyRollover1;
+  TActionList* ActionList1;
+  TAction* act_close;
+  TTimer* Heartbeat;
+  TImageList* ImageList3;
+
+  // Places the content window over this one.
+  void Posi2();
+
+  // Handlers bound by the window definition.
+  void FormCreate(TObject* Sender);
+  void FormDestroy(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormResize(TObject* Sender);
+  void FormPaint(TObject* Sender);
+  void FormGetSiteInfo(TObject* Sender, TControl* DockClient, TRect& InfluenceRect, TPoint MousePos,
+                       bool& CanDock);
+  void HeartbeatTimer(TObject* Sender);
+  void VyTransTabV21NeedsRepaint(TObject* Sender);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+  void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void VyTransTabV21PageChange(TObject* Sender);
+  void act_closeExecute(TObject* Sender);
+
+  // Rebuilds the back image from scratch in the buffer that is not shown.
+  void PrepareBackImage();
+  // The five ellipses for a tab, bottom first, in a window `width` wide.
+  static std::array<BackEllipse, 5> Ellipses(int tabIndex, int width);
+  static TColor TabColor(int Role, int tabIndex);
+
+  // State, readable for checks.
+  TBitmap* BackImage() const { return FBackImage; }
+  TBitmap* BackBuffer1() const { return FBackBuffer1.get(); }
+  TBitmap* BackBuffer2() const { return FBackBuffer2.get(); }
+  bool NeedsRepaint() const { return FNeedsrepaint; }
+  bool IsInPrep() const { return FisInPrep; }
+
+protected:
+  // After each move of the window: the content window follows.
+  void Move() override;
+
+private:
+  TColor TabColor(int Role) const { return TabColor(Role, VyTransTabV21->TabIndex()); }
+
+  TBitmap* FBackImage = nullptr;  // FBackBuffer1 or FBackBuffer2: the image composed last
+  std::unique_ptr<TBitmap> FBackBuffer1;
+  std::unique_ptr<TBitmap> FBackBuffer2;
+  TColor FSheetColor = 0;
+  int FAlphaValue = 0;
+  bool FisInPrep = false;
+  bool FNeedsrepaint = false;
+};
+
+// The main window; null until the program has created it.
+extern TForm1* Form1;
+
+}  // namespace vy

@@ -1,0 +1,295 @@
+#include "controls/VyRollover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "controls/VYGDI.h"
+
+namespace vy {
+namespace {
+
+constexpr int kNoButton = -1;
+constexpr int kMinIncrement = 5;
+constexpr int kMaxIncrement = 50;
+constexpr int kDefaultInterval = 20;  // milliseconds
+
+// Truncates toward zero. Percentages are used as the host gives them, so an
+// absurd SizePercentUnselected can ask for sizes beyond int; such a picture
+// lies far outside any surface, and clamping keeps the arithmetic defined.
+int TruncToInt(double v) {
+  constexpr double kLimit = 1 << 28;
+  return static_cast<int>(std::clamp(std::trunc(v), -kLimit, kLimit));
+}
+
+int ClampToInt(std::int64_t v) {
+  constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
+
+// A zoomed image is drawn at 0, 0 under a transform that scales it and moves
+// it to its place; the transform must not outlive that one drawing, whatever
+// way the drawing ends.
+class ScopedCanvasTransform {
+public:
+  ScopedCanvasTransform(TCanvas& canvas, double scale, double dx, double dy) : FCanvas(canvas) {
+    SetCanvasTransform(canvas, scale, 0, dx, dy);
+  }
+  ~ScopedCanvasTransform() { ResetCanvasTransform(FCanvas); }
+  ScopedCanvasTransform(const ScopedCanvasTransform&) = delete;
+  ScopedCanvasTransform& operator=(const ScopedCanvasTransform&) = delete;
+
+private:
+  TCanvas& FCanvas;
+};
+
+}  // namespace
+
+TVyRollover::TVyRollover(TComponent* AOwner) : TVyBaseControl(AOwner) {
+  FHorizontal = true;
+  FTimer = new TTimer(this);
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(kDefaultInterval);
+  FTimer->SetOnTimer([this](TObject* s) { TimerTick(s); });
+  FSizePercentUnselected = 50;
+  FHintList = std::make_unique<TStringList>();
+  FOrientation = orCenter;
+  FMouseOverIndex = -1;
+  FIncrement = 15;
+  SetOnMouseDown([this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { HandleMouseDown(s, b, sh, x, y); });
+  SetOnMouseUp([this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { HandleMouseUp(s, b, sh, x, y); });
+  SetOnMouseLeave([this](TObject* s) { HandleMouseLeave(s); });
+  SetOnMouseMove([this](TObject* s, TShiftState sh, int x, int y) { HandleMouseMove(s, sh, x, y); });
+}
+
+TVyRollover::~TVyRollover() {
+  BeginDestroy();
+  FHintList.reset();
+  // FTimer goes with the owned components, after this body; no tick can run
+  // in between, and one freed inside its own tick is deleted later by itself.
+}
+
+void TVyRollover::SetHints(const TStringList& Value) { FHintList->SetText(Value.Text()); }
+
+void TVyRollover::SetImageList(TImageList* Value) {
+  FImageList = Value;
+  Redraw();
+}
+
+void TVyRollover::SetImageListHigh(TImageList* Value) {
+  FImageListHigh = Value;
+  Redraw();
+}
+
+void TVyRollover::SetImageListClick(TImageList* Value) { FImageListClick = Value; }
+
+void TVyRollover::SetHorizontal(bool Value) {
+  FHorizontal = Value;
+  Redraw();
+}
+
+void TVyRollover::SetSizePercentUnselected(int Value) {
+  FSizePercentUnselected = Value;
+  Redraw();
+}
+
+void TVyRollover::SetOrientation(TOrientation Value) {
+  FOrientation = Value;
+  Redraw();
+}
+
+void TVyRollover::SetIncrement(int Value) { FIncrement = std::clamp(Value, kMinIncrement, kMaxIncrement); }
+
+void TVyRollover::Redraw() {
+  // The array follows the image count only here, so a list whose contents
+  // change behind the control's back keeps its old length until the next
+  // Redraw; Paint skips entries past the count meanwhile.
+  if (FImageList) {
+    const auto n = static_cast<size_t>(FImageList->Count());
+    if (FStateRecordArray.size() != n) FStateRecordArray.resize(n);
+  } else {
+    FStateRecordArray.clear();
+  }
+  TVyBaseControl::Redraw();
+}
+
+int TVyRollover::HitIndex(int X, int Y) const {
+  const int n = ImageCount();
+  // Hit cells are whole pixels while painted cells are real-valued, so the
+  // last pixels of a strip whose extent is no multiple of n give index n.
+  const int cell = (FHorizontal ? Width() : Height()) / n;
+  // A strip with fewer pixels than buttons has no button under any point.
+  if (cell <= 0) return kNoButton;
+  return (FHorizontal ? X : Y) / cell;
+}
+
+void TVyRollover::HandleMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  FMouseIstDown = true;
+  if (ImageCount() > 0 && Enabled()) FselIndex = HitIndex(X, Y);
+  if (FImageListClick) Redraw();
+}
+
+void TVyRollover::HandleMouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  FMouseIstDown = false;
+  if (FImageListClick) Redraw();
+}
+
+void TVyRollover::HandleMouseMove(TObject*, TShiftState, int X, int Y) {
+  if (ImageCount() == 0 || !Enabled()) return;
+  const int i = HitIndex(X, Y);
+  const bool changed = i != FMouseOverIndex;
+  FMouseOverIndex = i;
+  if (!changed) return;
+  if (i >= 0 && i < FHintList->Count()) SetHint(FHintList->Strings(i));
+  StartAnimation();
+}
+
+void TVyRollover::HandleMouseLeave(TObject*) {
+  FMouseOverIndex = -1;
+  if (!StartAnimation()) return;
+  FMouseIstDown = false;
+}
+
+bool TVyRollover::StartAnimation() {
+  AnimationStep();
+  // Both the repaint and the signal may reach host code that frees the control.
+  Guard alive(this);
+  Redraw();
+  if (!alive) return false;
+  // With a paint target the host is signalled twice: once by Redraw, once
+  // here, which also reaches a host that paints the control in the ordinary
+  // way.
+  if (OnNeedsRepaint()) {
+    std::invoke(TNotifyEvent(OnNeedsRepaint()), this);
+    if (!alive) return false;
+  }
+  FTimer->SetEnabled(true);
+  return true;
+}
+
+bool TVyRollover::AnimationStep() {
+  bool changed = false;
+  const bool enabled = Enabled();
+  for (size_t k = 0; k < FStateRecordArray.size(); ++k) {
+    TStateRecord& r = FStateRecordArray[k];
+    const int i = static_cast<int>(k);
+    if (!enabled) {
+      // A disabled control shows every button at rest at once.
+      if (r.SizeHighPercent != 0) {
+        r.DestinationHigh = false;
+        r.SizeHighPercent = 0;
+        changed = true;
+      }
+    } else if (i == FMouseOverIndex) {
+      if (r.SizeHighPercent < 100) {
+        r.DestinationHigh = true;
+        r.SizeHighPercent = std::min(r.SizeHighPercent + FIncrement, 100);
+        changed = true;
+      }
+    } else if (r.SizeHighPercent > 0) {
+      r.DestinationHigh = false;
+      r.SizeHighPercent = std::max(r.SizeHighPercent - FIncrement, 0);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void TVyRollover::TimerTick(TObject*) {
+  // Redraw signals the host itself when there is a paint target; the tick
+  // adds no signal of its own.
+  if (AnimationStep())
+    Redraw();
+  else
+    FTimer->SetEnabled(false);
+}
+
+void TVyRollover::Paint() {
+  TVyBaseControl::Paint();
+  const PaintSurface surface = ChoosePaintSurface();
+  TCanvas& C = *surface.Canvas;
+  const int OX = surface.OX, OY = surface.OY;
+
+  const int n = ImageCount();
+  if (n == 0) {
+    C.Pen().SetStyle(psDash);
+    C.Pen().SetColor(clBlack);
+    C.Brush().SetStyle(bsClear);
+    C.Rectangle(OX, OY, OX + Width(), OY + Height());
+    return;
+  }
+
+  const std::int64_t IW = FImageList->Width();
+  const std::int64_t IH = FImageList->Height();
+  const std::int64_t U = FSizePercentUnselected;
+  // Painted cells divide the extent as a real number, unlike the hit test.
+  const double E = static_cast<double>(FHorizontal ? Width() : Height()) / n;
+
+  // Top-left corner of a W x H image in the cell CL, CT, CR, CB, on the surface.
+  auto CalcImageRect = [&](int CL, int CT, int CR, int CB, int W, int H) -> TRect {
+    // 64 bits: an oversized zoom must not overflow the placement.
+    const std::int64_t cl = CL, ct = CT, cr = CR, cb = CB, w = W, h = H;
+    const std::int64_t alongX = cl + (cr - cl - w) / 2;
+    const std::int64_t alongY = ct + (cb - ct - h) / 2;
+    std::int64_t x = alongX, y = alongY;
+    if (FHorizontal) {
+      if (FOrientation == orLeftTop)
+        y = ct;
+      else if (FOrientation == orBottomRight)
+        y = cb - h;
+    } else {
+      if (FOrientation == orLeftTop)
+        x = cl;
+      else if (FOrientation == orBottomRight)
+        x = cr - w;
+    }
+    x += OX;
+    y += OY;
+    return Rect(ClampToInt(x), ClampToInt(y), ClampToInt(x + w), ClampToInt(y + h));
+  };
+
+  for (size_t k = 0; k < FStateRecordArray.size(); ++k) {
+    const int i = static_cast<int>(k);
+    if (i >= n) continue;  // the list shrank since the last Redraw
+    const std::int64_t S = FStateRecordArray[k].SizeHighPercent;
+
+    // Integer products first, then real arithmetic in the order written, so
+    // that the truncated sizes come out as the host's layouts expect.
+    const double F = (static_cast<double>(U) + static_cast<double>((100 - U) * S) / 100) / 100;
+    const double ZW =
+        static_cast<double>(IW * S) / 100 * static_cast<double>(100 - U) / 100 + static_cast<double>(IW * U) / 100;
+    const double ZH =
+        static_cast<double>(IH * S) / 100 * static_cast<double>(100 - U) / 100 + static_cast<double>(IH * U) / 100;
+
+    // The cross extent of a cell is the image's, not the control's.
+    int CL, CT, CR, CB;
+    if (FHorizontal) {
+      CL = TruncToInt(i * E);
+      CR = TruncToInt((i + 1) * E);
+      CT = 0;
+      CB = static_cast<int>(IH);
+    } else {
+      CL = 0;
+      CR = static_cast<int>(IW);
+      CT = TruncToInt(i * E);
+      CB = TruncToInt((i + 1) * E);
+    }
+    const TRect r = CalcImageRect(CL, CT, CR, CB, TruncToInt(ZW), TruncToInt(ZH));
+
+    const TImageList* list = FImageList;
+    if (FImageListHigh && i == FMouseOverIndex && i < FImageListHigh->Count()) list = FImageListHigh;
+    // The pressed button keeps its pressed picture while the press lasts,
+    // even after the pointer has moved on to another button.
+    if (FMouseIstDown && FImageListClick && i == FselIndex && i < FImageListClick->Count()) list = FImageListClick;
+
+    if (S == 100) {
+      list->Draw(&C, r.Left, r.Top, i, true);
+    } else {
+      ScopedCanvasTransform zoom(C, F, r.Left, r.Top);
+      list->Draw(&C, 0, 0, i, true);
+    }
+  }
+}
+
+}  // namespace vy

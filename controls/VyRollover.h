@@ -1,0 +1,134 @@
+// A row or column of image buttons: at rest each is drawn reduced, the one
+// under the pointer grows step by step to full size while the others shrink
+// back, on a timer that runs only while something still moves.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "controls/VybaseControl.h"
+#include "platform/ImageList.h"
+#include "platform/StringList.h"
+#include "platform/Timer.h"
+
+namespace vy {
+
+// Placement of the zoomed image across the strip inside its cell: for a
+// horizontal strip top, middle or bottom; for a vertical one left, middle or
+// right. Along the strip the image is always centred in its cell.
+enum TOrientation : std::uint8_t { orLeftTop = 0, orCenter = 1, orBottomRight = 2 };
+
+// Animation state of one button.
+struct TStateRecord {
+  // True after a step in which the button grew as the hover target. Painting
+  // does not read it.
+  bool DestinationHigh = false;
+  // 0 at rest size .. 100 at full image size.
+  int SizeHighPercent = 0;
+};
+
+// Entry i belongs to button i, which shows image i of the image lists.
+using TStateRecordArray = std::vector<TStateRecord>;
+
+class TVyRollover : public TVyBaseControl {
+public:
+  explicit TVyRollover(TComponent* AOwner);
+  ~TVyRollover() override;
+
+  // Hint text per button, line i for button i; the hovered button's line
+  // becomes the control's Hint. The setter copies the lines of `Value` and
+  // does not repaint.
+  TStringList& Hints() { return *FHintList; }
+  void SetHints(const TStringList& Value);
+
+  // The button hit by the last press made while the control was enabled and
+  // had images; 0 before the first. It may name no button (outside
+  // 0..count-1), e.g. for a press on the last pixels of the strip.
+  int Index() const { return FselIndex; }
+
+  // The three image lists are borrowed; the host keeps them alive while they
+  // are set. ImageList's count is the number of buttons and its image size
+  // the full button size. ImageListHigh and ImageListClick give the hovered
+  // and the pressed button their picture where they hold that button's image.
+  TImageList* ImageList() const { return FImageList; }
+  void SetImageList(TImageList* Value);
+  TImageList* ImageListHigh() const { return FImageListHigh; }
+  void SetImageListHigh(TImageList* Value);
+  TImageList* ImageListClick() const { return FImageListClick; }
+  void SetImageListClick(TImageList* Value);
+
+  // True: buttons side by side from left to right; false: top to bottom.
+  bool Horizontal() const { return FHorizontal; }
+  void SetHorizontal(bool Value);
+
+  // Size of a button at rest, in percent of the image size; used as given.
+  int SizePercentUnselected() const { return FSizePercentUnselected; }
+  void SetSizePercentUnselected(int Value);
+
+  // Kept for the host; the control never raises it (a click runs Action).
+  const TNotifyEvent& OnClick() const { return FClicked; }
+  void SetOnClick(TNotifyEvent handler) { FClicked = std::move(handler); }
+
+  // Milliseconds between animation steps. Changing it neither starts nor
+  // stops the animation.
+  int Timerintervall() const { return FTimer->Interval(); }
+  void SetTimerintervall(int Value) { FTimer->SetInterval(Value); }
+
+  TOrientation Orientation() const { return FOrientation; }
+  void SetOrientation(TOrientation Value);
+
+  // Percentage points one animation step adds or removes, kept within 5..50.
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int Value);
+
+  // Brings the state array to the image count, then repaints as the base
+  // class does.
+  void Redraw() override;
+
+  // The button under the pointer; -1 when the pointer is not over the
+  // control. It may name no button.
+  int MouseOverIndex() const { return FMouseOverIndex; }
+  // A press on the control that has not yet been released (or left).
+  bool MouseIsDown() const { return FMouseIstDown; }
+  const TStateRecordArray& StateRecords() const { return FStateRecordArray; }
+  // Whether the animation timer is switched on.
+  bool TimerActive() const { return FTimer->Enabled(); }
+
+protected:
+  void Paint() override;
+
+private:
+  void HandleMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void HandleMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void HandleMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void HandleMouseLeave(TObject* Sender);
+  // One step of every button toward its target; true when any state changed.
+  bool AnimationStep();
+  void TimerTick(TObject* Sender);
+  // After a change of the hovered button: the first step at once, a repaint,
+  // a signal to the host, then the timer for the remaining steps. False when
+  // a handler freed the control on the way.
+  bool StartAnimation();
+  // An unassigned list counts as a list without images.
+  int ImageCount() const { return FImageList ? FImageList->Count() : 0; }
+  // Button under control-local X, Y; needs at least one image.
+  int HitIndex(int X, int Y) const;
+
+  bool FMouseIstDown = false;
+  std::unique_ptr<TStringList> FHintList;
+  int FselIndex = 0;
+  int FMouseOverIndex = -1;
+  TImageList* FImageList = nullptr;
+  TImageList* FImageListHigh = nullptr;
+  TNotifyEvent FClicked;
+  TTimer* FTimer = nullptr;  // owned as a component: freed with the control
+  TStateRecordArray FStateRecordArray;
+  int FIncrement = 15;
+  bool FHorizontal = true;
+  TOrientation FOrientation = orCenter;
+  int FSizePercentUnselected = 50;
+  TImageList* FImageListClick = nullptr;
+};
+
+}  // namespace vy

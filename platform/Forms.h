@@ -1,0 +1,187 @@
+// Top-level windows and the application object.
+#pragma once
+
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "platform/Controls.h"
+#include "platform/Font.h"
+
+namespace vy {
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable };
+enum TPosition { poDesigned, poDefaultPosOnly };
+
+using TGetSiteInfoEvent = std::function<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
+                                             TPoint MousePos, bool& CanDock)>;
+
+class TForm : public TWinControl {
+public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  const UnicodeString& Caption() const { return FCaption; }
+  void SetCaption(const UnicodeString& caption);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor color);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle style);
+  bool DoubleBuffered() const { return FDoubleBuffered; }
+  void SetDoubleBuffered(bool v) { FDoubleBuffered = v; }
+  // Pixels of exactly TransparentColorValue are see-through, the window's own
+  // background included, while TransparentColor is on.
+  bool TransparentColor() const { return FTransparentColor; }
+  void SetTransparentColor(bool on);
+  TColor TransparentColorValue() const { return FTransparentColorValue; }
+  void SetTransparentColorValue(TColor color);
+  TFont& Font() { return FFont; }
+  // Applies the font's attributes to the window and its children.
+  void FontChanged();
+
+  // Position and outer size on the screen; the window has no frame, so its
+  // client area is the whole window.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // With poDefaultPosOnly (the default) the window system chooses where the
+  // window first appears; the stored Left and Top apply from then on.
+  TPosition Position() const { return FPosition; }
+  void SetPosition(TPosition p) { FPosition = p; }
+  // Smallest size the user can give the window by dragging its corner.
+  int MinWidth() const { return FMinWidth; }
+  int MinHeight() const { return FMinHeight; }
+  void SetMinSize(int w, int h);
+  void SetVisible(bool v) override;
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Asks the window to close: OnCloseQuery may refuse; the main window's
+  // closing ends the application, any other window is hidden.
+  void Close();
+  void BringToFront();
+
+  // The canvas is drawable during the window's paint.
+  TCanvas* Canvas() { return FCanvas.get(); }
+  // Raises OnPaint at once.
+  virtual void Paint();
+
+  const TNotifyEvent& OnCreate() const { return FOnCreate; }
+  void SetOnCreate(TNotifyEvent h) { FOnCreate = std::move(h); }
+  const TNotifyEvent& OnDestroy() const { return FOnDestroy; }
+  void SetOnDestroy(TNotifyEvent h) { FOnDestroy = std::move(h); }
+  const TNotifyEvent& OnShow() const { return FOnShow; }
+  void SetOnShow(TNotifyEvent h) { FOnShow = std::move(h); }
+  const TNotifyEvent& OnResize() const { return FOnResize; }
+  void SetOnResize(TNotifyEvent h) { FOnResize = std::move(h); }
+  const TNotifyEvent& OnPaint() const { return FOnPaint; }
+  void SetOnPaint(TNotifyEvent h) { FOnPaint = std::move(h); }
+  const TCloseQueryEvent& OnCloseQuery() const { return FOnCloseQuery; }
+  void SetOnCloseQuery(TCloseQueryEvent h) { FOnCloseQuery = std::move(h); }
+  const TGetSiteInfoEvent& OnGetSiteInfo() const { return FOnGetSiteInfo; }
+  void SetOnGetSiteInfo(TGetSiteInfoEvent h) { FOnGetSiteInfo = std::move(h); }
+  using TControl::OnMouseDown;
+  using TControl::SetOnMouseDown;
+
+  // Window-system state behind the window-system calls.
+  std::uint32_t ExStyle() const { return FExStyle; }
+  void SetExStyle(std::uint32_t style);
+  bool Layered() const;
+
+protected:
+  // Window definitions call this once all components and values are in place.
+  void DoCreate();
+  // Windows with an OnDestroy handler of their own call this first thing in
+  // their destructor, while their handlers can still run.
+  void DoDestroy();
+  // After each move of the window on the screen.
+  virtual void Move() {}
+  void Resize() override;
+
+private:
+  friend class FormWidget;
+  friend class TApplication;
+  void NativeMoved(int x, int y);
+  bool CloseQuery();
+
+  UnicodeString FCaption;
+  TColor FColor = clBtnFace;
+  TBorderStyle FBorderStyle = bsSizeable;
+  bool FDoubleBuffered = false;
+  bool FTransparentColor = false;
+  TColor FTransparentColorValue = 0;
+  TFont FFont;
+  bool FDestroyDone = false;
+  bool FShown = false;
+  TPosition FPosition = poDefaultPosOnly;
+  bool FPlaced = false;  // the program has set a position of its own
+  int FMinWidth = 0;
+  int FMinHeight = 0;
+  std::uint32_t FExStyle = 0;
+  std::unique_ptr<TCanvas> FCanvas;
+  TNotifyEvent FOnCreate, FOnDestroy, FOnShow, FOnResize, FOnPaint;
+  TCloseQueryEvent FOnCloseQuery;
+  TGetSiteInfoEvent FOnGetSiteInfo;
+};
+
+// Why the program cannot start; `what()` is one line for the user.
+class EStartupError : public std::runtime_error {
+public:
+  EStartupError(const std::string& message, int exitCode) : std::runtime_error(message), FExitCode(exitCode) {}
+  int ExitCode() const { return FExitCode; }
+
+private:
+  int FExitCode;
+};
+
+class TApplication : public TComponent {
+public:
+  TApplication(int& argc, char** argv);
+  ~TApplication() override;
+
+  // Connects to the display. Throws EStartupError (exit status 2) when there
+  // is none, instead of letting the toolkit abort.
+  void Initialize();
+  bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+  void SetMainFormOnTaskBar(bool v) { FMainFormOnTaskBar = v; }
+
+  // Creates a window; the first one created becomes the main window.
+  // The reference is set before the window's constructor runs, so that code
+  // that runs during its creation already finds it.
+  template <class F>
+  void CreateForm(F*& ref) {
+    void* memory = ::operator new(sizeof(F));
+    ref = static_cast<F*>(memory);
+    try {
+      F* form = new (memory) F(this);
+      if (!FMainForm) FMainForm = form;
+    } catch (...) {
+      ref = nullptr;
+      ::operator delete(memory);
+      throw;
+    }
+  }
+  TForm* MainForm() const { return FMainForm; }
+
+  // Shows the main window and runs the message loop until it closes; returns
+  // the exit status.
+  int Run();
+  // Ends the message loop.
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+
+  // Empties the event queue once, running what is due.
+  void ProcessMessages();
+
+private:
+  int& FArgc;
+  char** FArgv;
+  bool FMainFormOnTaskBar = false;
+  bool FTerminated = false;
+  TForm* FMainForm = nullptr;
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+// The running application; null before one is made.
+extern TApplication* Application;
+
+}  // namespace vy

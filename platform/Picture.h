@@ -1,0 +1,69 @@
+// Pictures: PNG images with alpha and baseline JPEG photographs, loaded from
+// the program's embedded resources or from memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+
+namespace vy {
+
+// An image that could not be read; what() names it and says why.
+class EImageError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Bytes of an embedded resource; throws EImageError when there is none.
+std::vector<std::uint8_t> ReadResource(const std::string& name);
+
+class TPngImage : public TGraphic {
+public:
+  TPngImage();
+  ~TPngImage() override;
+  // Throws EImageError naming `what` when the data is no PNG image.
+  void LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what);
+  void LoadFromResource(const std::string& name) { LoadFromBytes(ReadResource(name), name); }
+  int Width() const override;
+  int Height() const override;
+  const GraphicImage* Image() const override;
+
+private:
+  std::unique_ptr<GraphicImage> d;
+};
+
+// Decoded with libjpeg; a corrupt stream is reported, never fatal.
+class TJPEGImage : public TGraphic {
+public:
+  TJPEGImage();
+  ~TJPEGImage() override;
+  void LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what);
+  void LoadFromResource(const std::string& name) { LoadFromBytes(ReadResource(name), name); }
+  int Width() const override;
+  int Height() const override;
+  const GraphicImage* Image() const override;
+
+private:
+  std::unique_ptr<GraphicImage> d;
+};
+
+// Holds one graphic of any kind.
+class TPicture : public TObject {
+public:
+  TGraphic* Graphic() const { return FGraphic.get(); }
+  void SetGraphic(std::unique_ptr<TGraphic> g) { FGraphic = std::move(g); }
+  int Width() const { return FGraphic ? FGraphic->Width() : 0; }
+  int Height() const { return FGraphic ? FGraphic->Height() : 0; }
+
+private:
+  std::unique_ptr<TGraphic> FGraphic;
+};
+
+// A PNG resource as a bitmap (for image lists); throws EImageError.
+std::unique_ptr<TBitmap> LoadBitmapResource(const std::string& name);
+
+}  // namespace vy

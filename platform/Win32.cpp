@@ -1,0 +1,292 @@
+#include "platform/Win32.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QPointer>
+#include <vector>
+
+#include "platform/Forms.h"
+#include "platform/internal/Painting.h"
+#include "platform/internal/Widgets.h"
+#include "platform/internal/Win32State.h"
+
+namespace vy {
+
+struct RegionHandle {
+  QRegion region;
+};
+
+Win32Record& Win32State() {
+  static Win32Record record;
+  return record;
+}
+
+namespace {
+
+TForm* FormOf(HWND hWnd) { return dynamic_cast<TForm*>(hWnd); }
+
+DeviceContext& ScreenDC() {
+  static DeviceContext dc;
+  return dc;
+}
+
+// Multiplies all four premultiplied channels by a / 255, rounded.
+inline std::uint32_t ByteMul(std::uint32_t p, std::uint32_t a) {
+  std::uint32_t t = (p & 0x00FF00FFu) * a;
+  t = (t + ((t >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8;
+  t &= 0x00FF00FFu;
+  std::uint32_t u = ((p >> 8) & 0x00FF00FFu) * a;
+  u = u + ((u >> 8) & 0x00FF00FFu) + 0x00800080u;
+  u &= 0xFF00FF00u;
+  return u | t;
+}
+
+// The pixels of alpha above 0, as rows of runs merged into bands: the area
+// that is shown and hit.
+QRegion VisibleRegion(const QImage& image) {
+  std::vector<QRect> rects;
+  std::vector<std::pair<int, int>> previous, current;
+  size_t bandStart = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    current.clear();
+    const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    const int w = image.width();
+    for (int x = 0; x < w;) {
+      while (x < w && (line[x] >> 24) == 0) ++x;
+      if (x >= w) break;
+      const int start = x;
+      while (x < w && (line[x] >> 24) != 0) ++x;
+      current.emplace_back(start, x);
+    }
+    if (y > 0 && current == previous) {
+      for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
+    } else {
+      bandStart = rects.size();
+      for (const auto& [a, b] : current) rects.emplace_back(a, y, b - a, 1);
+      previous = current;
+    }
+  }
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
+// Runs the interactive move or sizing of a window until the mouse button is
+// released: the window follows the pointer, and its move and size
+// notifications run as it goes.
+class InteractiveDrag : public QObject {
+public:
+  InteractiveDrag(TForm* form, bool sizing) : FForm(form), FSizing(sizing) {}
+
+  void run() {
+    QWidget* w = NativeWidget(FForm);
+    if (!w || QGuiApplication::mouseButtons() == Qt::NoButton) return;
+    FWidget = w;
+    FStartCursor = QCursor::pos();
+    FStart = FForm->BoundsRect();
+    TComponent::Guard alive(FForm);
+    FAlive = &alive;
+    qApp->installEventFilter(this);
+    w->grabMouse();
+    FLoop.exec();
+    qApp->removeEventFilter(this);
+    if (FWidget) FWidget->releaseMouse();
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseMove:
+        follow(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        return true;
+      case QEvent::MouseButtonRelease:
+        follow(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        FLoop.quit();
+        return false;
+      case QEvent::Hide:
+      case QEvent::Close:
+        if (!FWidget || !FWidget->isVisible()) FLoop.quit();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+private:
+  void follow(QPoint cursor) {
+    if (!*FAlive || !FWidget) {
+      FLoop.quit();
+      return;
+    }
+    const int dx = cursor.x() - FStartCursor.x();
+    const int dy = cursor.y() - FStartCursor.y();
+    if (FSizing) {
+      const int w = std::max(FForm->MinWidth(), std::max(1, FStart.Width() + dx));
+      const int h = std::max(FForm->MinHeight(), std::max(1, FStart.Height() + dy));
+      if (w != FForm->Width() || h != FForm->Height()) FForm->SetBounds(FForm->Left(), FForm->Top(), w, h);
+    } else {
+      const int x = FStart.Left + dx, y = FStart.Top + dy;
+      if (x != FForm->Left() || y != FForm->Top()) FForm->SetBounds(x, y, FForm->Width(), FForm->Height());
+    }
+  }
+
+  TForm* FForm;
+  bool FSizing;
+  QPointer<QWidget> FWidget;
+  QPoint FStartCursor;
+  TRect FStart;
+  TComponent::Guard* FAlive = nullptr;
+  QEventLoop FLoop;
+};
+
+}  // namespace
+
+std::int32_t GetWindowLongA(HWND hWnd, int nIndex) {
+  TForm* f = FormOf(hWnd);
+  if (!f || nIndex != GWL_EXSTYLE) return 0;
+  return static_cast<std::int32_t>(f->ExStyle());
+}
+
+std::int32_t SetWindowLongW(HWND hWnd, int nIndex, std::int32_t dwNewLong) {
+  TForm* f = FormOf(hWnd);
+  if (!f || nIndex != GWL_EXSTYLE) return 0;
+  ++Win32State().setWindowLongCalls;
+  const auto old = static_cast<std::int32_t>(f->ExStyle());
+  f->SetExStyle(static_cast<std::uint32_t>(dwNewLong));
+  return old;
+}
+
+bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, unsigned uFlags) {
+  TForm* f = FormOf(hWnd);
+  if (!f) return false;
+  const int x = (uFlags & SWP_NOMOVE) ? f->Left() : X;
+  const int y = (uFlags & SWP_NOMOVE) ? f->Top() : Y;
+  const int w = (uFlags & SWP_NOSIZE) ? f->Width() : cx;
+  const int h = (uFlags & SWP_NOSIZE) ? f->Height() : cy;
+  if (x != f->Left() || y != f->Top() || w != f->Width() || h != f->Height()) f->SetBounds(x, y, w, h);
+  if (hWndInsertAfter == HWND_TOP) f->BringToFront();
+  return true;
+}
+
+HDC GetDC(HWND hWnd) {
+  if (!hWnd) {
+    ++Win32State().openDCs;
+    return &ScreenDC();
+  }
+  if (TForm* f = FormOf(hWnd)) return f->Canvas()->Handle();
+  return nullptr;
+}
+
+int ReleaseDC(HWND hWnd, HDC hDC) {
+  if (!hWnd && hDC == &ScreenDC()) {
+    --Win32State().openDCs;
+    return 1;
+  }
+  return hDC ? 1 : 0;
+}
+
+bool UpdateLayeredWindow(HWND hWnd, HDC hdcDst, const TPoint* pptDst, const SIZE* psize, HDC hdcSrc,
+                         const TPoint* pptSrc, COLORREF crKey, const BLENDFUNCTION* pblend, std::uint32_t dwFlags) {
+  (void)hdcDst;
+  Win32Record& rec = Win32State();
+  ++rec.updateLayeredCalls;
+  if (pblend) rec.lastBlend = *pblend;
+  rec.lastFlags = dwFlags;
+  rec.lastKey = crKey;
+  if (psize) rec.lastSize = *psize;
+  if (pptDst) rec.lastDest = *pptDst;
+
+  TForm* f = FormOf(hWnd);
+  if (!f || !f->Layered() || !hdcSrc || !hdcSrc->image || hdcSrc->image->isNull()) return false;
+  FormWidget* w = FormWidgetOf(f);
+  if (!w) return false;
+  const QImage& source = *hdcSrc->image;
+  const int width = psize ? psize->cx : f->Width();
+  const int height = psize ? psize->cy : f->Height();
+  if (width <= 0 || height <= 0) return false;
+  const QPoint from = pptSrc ? QPoint(pptSrc->X, pptSrc->Y) : QPoint();
+
+  QImage frame = source.copy(QRect(from, QSize(width, height)));
+  const std::uint32_t constant = pblend ? pblend->SourceConstantAlpha : 255;
+  // Without AC_SRC_ALPHA the pixels count as opaque.
+  const bool perPixel = pblend && (pblend->AlphaFormat & AC_SRC_ALPHA) && (dwFlags & ULW_ALPHA);
+  for (int y = 0; y < frame.height(); ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(frame.scanLine(y));
+    for (int x = 0; x < frame.width(); ++x) {
+      std::uint32_t p = perPixel ? line[x] : (line[x] | 0xFF000000u);
+      line[x] = constant == 255 ? p : ByteMul(p, constant);
+    }
+  }
+  w->shownRegion = VisibleRegion(frame);
+  w->frame = std::move(frame);
+
+  const int x = pptDst ? pptDst->X : f->Left();
+  const int y = pptDst ? pptDst->Y : f->Top();
+  if (x != f->Left() || y != f->Top() || width != f->Width() || height != f->Height())
+    f->SetBounds(x, y, width, height);
+  w->applyMask();
+  w->update();
+  return true;
+}
+
+HRGN CreateRoundRectRgn(int X1, int Y1, int X2, int Y2, int W, int H) {
+  auto* r = new RegionHandle;
+  if (X2 < X1) std::swap(X1, X2);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  if (X2 - X1 <= 0 || Y2 - Y1 <= 0) return r;  // an empty region
+  QPainterPath path;
+  const double rx = std::min(std::abs(W) / 2.0, (X2 - X1) / 2.0);
+  const double ry = std::min(std::abs(H) / 2.0, (Y2 - Y1) / 2.0);
+  path.addRoundedRect(QRectF(X1, Y1, X2 - X1, Y2 - Y1), rx, ry);
+  r->region = QRegion(path.toFillPolygon().toPolygon());
+  return r;
+}
+
+bool DeleteObject(HRGN region) {
+  delete region;
+  return region != nullptr;
+}
+
+bool PtInRegion(HRGN region, int X, int Y) { return region && region->region.contains(QPoint(X, Y)); }
+
+int SetWindowRgn(HWND hWnd, HRGN hRgn, bool bRedraw) {
+  TForm* f = FormOf(hWnd);
+  FormWidget* w = f ? FormWidgetOf(f) : nullptr;
+  if (!w) {
+    delete hRgn;
+    return 0;
+  }
+  w->hasWindowRegion = hRgn != nullptr;
+  w->windowRegion = hRgn ? hRgn->region : QRegion();
+  delete hRgn;  // the window keeps its own copy
+  w->applyMask();
+  if (bRedraw) w->update();
+  return 1;
+}
+
+bool ReleaseCapture() {
+  ++Win32State().releaseCaptureCalls;
+  if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+  return true;
+}
+
+std::intptr_t SendMessageW(HWND hWnd, unsigned Msg, std::uintptr_t wParam, std::intptr_t lParam) {
+  Win32Record& rec = Win32State();
+  ++rec.sendMessageCalls;
+  rec.lastMsg = Msg;
+  rec.lastWParam = wParam;
+  rec.lastLParam = lParam;
+  TForm* f = FormOf(hWnd);
+  if (!f || Msg != WM_SYSCOMMAND) return 0;
+  const std::uintptr_t command = wParam & 0xFFF0u;
+  if (command != SC_MOVE && command != SC_SIZE) return 0;
+  if (!rec.interactiveDrag) return 0;
+  InteractiveDrag drag(f, command == SC_SIZE);
+  drag.run();
+  return 0;
+}
+
+}  // namespace vy
