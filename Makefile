@@ -38,7 +38,7 @@ unit-test: build
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer; any finding fails.
 sanitize: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVY_SANITIZE=ON \
-	  -DVY_BUILD_APP=OFF -DVY_BUILD_BENCH=OFF -DVY_BUILD_TOOLS=OFF
+	  -DVY_BUILD_BENCH=OFF -DVY_BUILD_TOOLS=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && \
 	  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0 \

@@ -44,7 +44,8 @@ public:
 
   // The button hit by the last press made while the control was enabled and
   // had images; 0 before the first. It may name no button (outside
-  // 0..count-1), e.g. for a press on the last pixels of the strip.
+  // 0..count-1): a press on the last pixels of the strip, or -1 on a strip
+  // with fewer pixels than buttons.
   int Index() const { return FselIndex; }
 
   // The three image lists are borrowed; the host keeps them alive while they
@@ -112,7 +113,8 @@ private:
   bool StartAnimation();
   // An unassigned list counts as a list without images.
   int ImageCount() const { return FImageList ? FImageList->Count() : 0; }
-  // Button under control-local X, Y; needs at least one image.
+  // Button under control-local X, Y, or -1 when the strip has fewer pixels
+  // along its direction than buttons; needs at least one image.
   int HitIndex(int X, int Y) const;
 
   bool FMouseIstDown = false;

@@ -23,6 +23,13 @@ namespace vy {
 
 TApplication* Application = nullptr;
 
+bool WindowSystemShapesWindows() {
+  // The headless platform keeps no window shapes or stacking order.
+  static const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                               QGuiApplication::platformName() == QLatin1String("minimal");
+  return !headless;
+}
+
 // --- FormWidget ----------------------------------------------------------------
 
 FormWidget::FormWidget(TForm* f) : ControlWidget(f, nullptr) {}
@@ -34,6 +41,7 @@ FormWidget* FormWidgetOf(TForm* form) { return static_cast<FormWidget*>(NativeWi
 void FormWidget::applyMask() {
   TForm* f = form();
   const bool layered = f && f->Layered() && !frame.isNull();
+  if (!WindowSystemShapesWindows()) return;
   if (!layered && !hasWindowRegion) {
     if (!mask().isEmpty()) clearMask();
     return;
@@ -217,6 +225,7 @@ bool TForm::CloseQuery() {
 }
 
 void TForm::BringToFront() {
+  if (!WindowSystemShapesWindows()) return;
   if (QWidget* w = NativeWidget(this)) w->raise();
   if (!Application || Application->MainForm() != this || !Application->MainFormOnTaskBar()) return;
   // The other windows belong to the main window and stay above it.

@@ -98,5 +98,7 @@ protected:
 };
 
 FormWidget* FormWidgetOf(TForm* form);
+// False on the headless platform, which keeps no shapes or stacking order.
+bool WindowSystemShapesWindows();
 
 }  // namespace vy

@@ -1,0 +1,268 @@
+// The two program windows: composition of the back image, the repaint cycle,
+// placement of the content window and the coordination of the two windows.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include "TestSupport.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "controls/VYGDI.h"
+#include "platform/Picture.h"
+#include "platform/internal/Win32State.h"
+
+using namespace vy;
+using namespace vy::test;
+
+namespace {
+
+struct AppTest : ::testing::Test {
+  int argc = 1;
+  char name[8] = "vydemo";
+  char* argv[2] = {name, nullptr};
+  std::unique_ptr<TApplication> app;
+
+  void SetUp() override {
+    Win32State().interactiveDrag = false;  // presses here are never released by a user
+    app = std::make_unique<TApplication>(argc, argv);
+    Application->Initialize();
+    Application->SetMainFormOnTaskBar(true);
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+  }
+  void TearDown() override { app.reset(); }
+
+  // Shows the main window at 0, 0 and runs pending events.
+  void showMain() {
+    Form1->Show();
+    Form1->SetBounds(0, 0, 653, 421);
+    (void)QTest::qWaitForWindowExposed(window());
+  }
+  QWindow* window() { return NativeWidget(Form1)->windowHandle(); }
+  void click(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mouseMove(window(), QPoint(x, y));
+    QTest::mouseClick(window(), b, Qt::NoModifier, QPoint(x, y));
+  }
+};
+
+}  // namespace
+
+TEST(BackImageEllipses, BrushesFollowTheTab) {
+  struct Row {
+    int tab;
+    ARGB expected[5];
+  } rows[] = {
+      {0, {0xFFFF0000, 0x80C0C0C0, 0xC8C0C0C0, 0x64FFFF00, 0x64FFFFFF}},
+      {1, {0xFF00FF00, 0x80808080, 0xC8808080, 0x64FFFF00, 0x64FFFF00}},
+      {2, {0xFF0000FF, 0x80800000, 0xC8800000, 0x64FFFF00, 0x6400FFFF}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.tab);
+    const auto ellipses = TForm1::Ellipses(r.tab, 653);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ColorToARGB(ellipses[i].Color, ellipses[i].Alpha), r.expected[i]) << i;
+  }
+  const auto e5 = TForm1::Ellipses(0, 653)[4];
+  EXPECT_EQ(e5.X, 453);
+  EXPECT_EQ(e5.Y, -100);
+}
+
+TEST_F(AppTest, BackImageHoldsTheEllipsesTheLogoAndTheControls) {
+  TBitmap* b = Form1->BackImage();
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->Width(), 653);
+  EXPECT_EQ(b->Pixel(100, 100), 0xFFFF0000u) << "inside the opaque red ellipse only";
+  EXPECT_EQ(b->Pixel(5, 415), 0u) << "outside every ellipse: transparent";
+  EXPECT_EQ(b->Pixel(350, 300), 0x64646400u) << "the yellow ellipse alone, premultiplied";
+  int logo = 0;
+  for (int y = 10; y < 80; ++y)
+    for (int x = 10; x < 80; ++x) logo += b->Pixel(x, y) != 0xFFFF0000u;
+  EXPECT_GT(logo, 200) << "the logo covers part of the red ellipse";
+  EXPECT_EQ(b->Pixel(100, 2) >> 24, 0xFFu) << "the selected tab's skin";
+  EXPECT_NE(b->Pixel(577, 20), b->Pixel(577 - 20, 20)) << "the back arrow at rest";
+}
+
+TEST_F(AppTest, RebuildsAlternateBetweenTheTwoBuffersWithAFreshBitmapEachTime) {
+  EXPECT_EQ(Form1->BackImage(), Form1->BackBuffer2());
+  Form1->PrepareBackImage();
+  EXPECT_EQ(Form1->BackImage(), Form1->BackBuffer1());
+  TBitmap* shown = Form1->BackImage();
+  Form1->PrepareBackImage();
+  EXPECT_EQ(Form1->BackImage(), Form1->BackBuffer2());
+  EXPECT_EQ(Form1->BackBuffer1(), shown) << "the image shown until now is left alone";
+}
+
+TEST_F(AppTest, RepaintRequestsBetweenTwoTicksGiveOnePresentation) {
+  showMain();
+  Form1->HeartbeatTimer(nullptr);  // whatever start-up left pending
+  Win32Record& rec = Win32State();
+  const int before = rec.updateLayeredCalls;
+  Form1->HeartbeatTimer(nullptr);
+  EXPECT_EQ(rec.updateLayeredCalls, before) << "a tick without the flag does nothing";
+  for (int i = 0; i < 5; ++i) Form1->VyTransTabV21NeedsRepaint(Form1->VyRollover1);
+  Form1->HeartbeatTimer(nullptr);
+  EXPECT_EQ(rec.updateLayeredCalls, before + 1);
+  EXPECT_FALSE(Form1->NeedsRepaint()) << "requests raised by the rebuild itself are absorbed";
+  Form1->HeartbeatTimer(nullptr);
+  EXPECT_EQ(rec.updateLayeredCalls, before + 1);
+
+  EXPECT_EQ(rec.lastBlend.SourceConstantAlpha, 254);
+  EXPECT_EQ(rec.lastBlend.AlphaFormat, AC_SRC_ALPHA);
+  EXPECT_EQ(rec.lastFlags, ULW_ALPHA);
+  EXPECT_EQ(rec.openDCs, 0) << "the screen's device context is released";
+}
+
+TEST_F(AppTest, LayeredStyleIsAddedOnce) {
+  const int before = Win32State().setWindowLongCalls;
+  Form1->Paint();
+  Form1->Paint();
+  EXPECT_EQ(Win32State().setWindowLongCalls, before + 1);
+  EXPECT_TRUE(Form1->Layered());
+}
+
+TEST_F(AppTest, RebuildStartedDuringARebuildChangesNothing) {
+  TBitmap* during = nullptr;
+  bool nestedRan = false;
+  Form1->VyRollover1->SetOnNeedsRepaint([&](TObject*) {
+    if (!Form1->IsInPrep() || nestedRan) return;
+    nestedRan = true;
+    during = Form1->BackImage();
+    Form1->PrepareBackImage();
+    EXPECT_EQ(Form1->BackImage(), during);
+  });
+  Form1->PrepareBackImage();
+  EXPECT_TRUE(nestedRan);
+  EXPECT_FALSE(Form1->IsInPrep());
+}
+
+TEST_F(AppTest, GrownWindowIsFilledWholeWithTheSheetColour) {
+  Form1->SetBounds(0, 0, 800, 500);
+  TBitmap* b = Form1->BackImage();
+  ASSERT_EQ(b->Width(), 800);
+  ASSERT_EQ(b->Height(), 500);
+  EXPECT_EQ(b->Pixel(799, 499), 0u) << "no white left by the new bitmap";
+  EXPECT_EQ(Form1->VyTransTabV21->Width(), 800 - 96);
+  EXPECT_EQ(Form1->VyRollover1->Left(), 800 - 100);
+}
+
+TEST_F(AppTest, ContentWindowSitsInsideTheMainWindowWithARoundedRegion) {
+  struct Row {
+    int w, h;
+  } rows[] = {{653, 421}, {900, 600}, {240, 160}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.w);
+    Form1->SetBounds(0, 0, r.w, r.h);
+    EXPECT_EQ(Form2->BoundsRect(), Rect(40, 27, 40 + r.w - 160, 27 + r.h - 80));
+    const QRegion region = FormWidgetOf(Form2)->windowRegion;
+    EXPECT_EQ(region.boundingRect(), QRect(3, 3, r.w - 160 - 6, r.h - 80 - 6));
+    EXPECT_FALSE(region.contains(QPoint(4, 4))) << "corner cut by the 40 x 40 ellipse";
+    EXPECT_TRUE(region.contains(QPoint(23, 3)));
+  }
+  Form1->SetBounds(100, 50, 653, 421);
+  EXPECT_EQ(Form2->BoundsRect(), Rect(140, 77, 140 + 493, 77 + 341)) << "a move moves it by the same distance";
+  Form1->SetBounds(0, 0, 100, 50);  // smaller than the content window's margins
+  EXPECT_EQ(Form2->Width(), 0);
+  EXPECT_EQ(Form2->Height(), 0);
+}
+
+TEST_F(AppTest, TabChoiceShowsThePageAndAsksForARepaint) {
+  showMain();
+  Form1->HeartbeatTimer(nullptr);
+  click(200, 10);
+  EXPECT_EQ(Form1->VyTransTabV21->TabIndex(), 1);
+  EXPECT_EQ(Form2->PageControl1->ActivePageIndex(), 1);
+  EXPECT_TRUE(Form1->NeedsRepaint());
+  Form1->HeartbeatTimer(nullptr);
+  EXPECT_EQ(Form1->BackImage()->Pixel(100, 100), 0xFF00FF00u) << "ellipse 1 in the second tab's colour";
+}
+
+TEST_F(AppTest, BackArrowSelectsThePreviousTabAndStopsAtTheFirst) {
+  showMain();
+  Form1->VyTransTabV21->SetTabIndex(2);
+  click(577, 20);
+  EXPECT_EQ(Form1->VyTransTabV21->TabIndex(), 1);
+  EXPECT_EQ(Form2->PageControl1->ActivePageIndex(), 1);
+  Form1->VyTransTabV21->SetTabIndex(0);
+  click(577, 20);
+  EXPECT_EQ(Form1->VyTransTabV21->TabIndex(), 0);
+  EXPECT_EQ(Form2->PageControl1->ActivePageIndex(), 0);
+
+  Form1->VyTransTabV21->SetTabIndex(2);
+  Form1->act_close->SetActionComponent(Form1);  // run by anything else: ignored
+  Form1->act_close->Execute();
+  EXPECT_EQ(Form1->VyTransTabV21->TabIndex(), 2);
+  EXPECT_FALSE(Application->Terminated());
+}
+
+TEST_F(AppTest, PressesMoveTheWindowOrSizeItNearTheRightEdgeWithAnyButton) {
+  showMain();
+  struct Row {
+    int x;
+    Qt::MouseButton button;
+    std::uintptr_t command;
+    std::intptr_t lParam;
+  } rows[] = {
+      {653 - 30, Qt::LeftButton, 0xF011, 0},
+      {653 - 29, Qt::LeftButton, 0xF008, -1},
+      {653 - 29, Qt::RightButton, 0xF008, -1},
+      {300, Qt::MiddleButton, 0xF011, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.x);
+    Win32Record& rec = Win32State();
+    const int calls = rec.sendMessageCalls;
+    QTest::mouseClick(window(), r.button, Qt::NoModifier, QPoint(r.x, 395));
+    EXPECT_EQ(rec.sendMessageCalls, calls + 1);
+    EXPECT_EQ(rec.lastMsg, WM_SYSCOMMAND);
+    EXPECT_EQ(rec.lastWParam, r.command);
+    EXPECT_EQ(rec.lastLParam, r.lParam);
+  }
+}
+
+TEST_F(AppTest, ContentWindowRefusesToCloseAlone) {
+  showMain();
+  Form2->PageControl1->SetActivePageIndex(1);
+  Form2->Close();
+  NativeWidget(Form2)->close();  // as the window system's close request arrives
+  EXPECT_TRUE(Form2->Visible());
+  EXPECT_TRUE(Form1->Visible());
+  EXPECT_EQ(Form2->PageControl1->ActivePageIndex(), 1);
+  EXPECT_FALSE(Application->Terminated());
+}
+
+TEST_F(AppTest, CloseButtonClosesBothWindowsAndEndsTheProgram) {
+  showMain();
+  Form2->Button1->Click();
+  EXPECT_FALSE(Form2->Visible());
+  EXPECT_FALSE(Form1->Visible());
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(AppTest, CloseCircleClosesBothWindowsAndEndsTheProgram) {
+  showMain();
+  click(625, 20);
+  EXPECT_EQ(Form1->VyRollover1->Index(), 1);
+  EXPECT_FALSE(Form2->Visible());
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST(Pictures, UnreadableImagesAreReportedByName) {
+  const std::vector<std::uint8_t> junk{0xFF, 0xD8, 0xFF, 0x00, 0x12, 0x34};
+  try {
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(junk, "portrait.jpg");
+    FAIL() << "a broken JPEG stream was accepted";
+  } catch (const EImageError& e) {
+    EXPECT_NE(std::string(e.what()).find("portrait.jpg"), std::string::npos);
+  }
+  TPngImage png;
+  EXPECT_THROW(png.LoadFromBytes(junk, "logo.png"), EImageError);
+  EXPECT_THROW(ReadResource("no-such-image.png"), EImageError);
+}
+
+TEST(Pictures, EmbeddedPortraitDecodesThroughLibjpeg) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromResource("portrait.jpg");
+  EXPECT_EQ(jpeg.Width(), 66);
+  EXPECT_EQ(jpeg.Height(), 80);
+}
