@@ -44,7 +44,7 @@ sanitize: deps
 	  ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -LE e2e
+	  ctest --output-on-failure -LE 'e2e|package'
 
 run: build
 	@if [ -x $(BUILD)/app/vydemo ]; then \

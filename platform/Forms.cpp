@@ -200,9 +200,10 @@ void TForm::SetVisible(bool v) {
         if (w->windowHandle() && mw->windowHandle()) w->windowHandle()->setTransientParent(mw->windowHandle());
       }
     }
+    if (w && (FPlaced || FPosition == poDesigned)) w->move(Left(), Top());
     TControl::SetVisible(true);
     FShown = true;
-    if (w && (FPlaced || FPosition == poDesigned)) w->move(Left(), Top());
+    RaiseOwnedWindows();
   } else {
     TControl::SetVisible(false);
   }
@@ -227,6 +228,11 @@ bool TForm::CloseQuery() {
 void TForm::BringToFront() {
   if (!WindowSystemShapesWindows()) return;
   if (QWidget* w = NativeWidget(this)) w->raise();
+  RaiseOwnedWindows();
+}
+
+void TForm::RaiseOwnedWindows() {
+  if (!WindowSystemShapesWindows()) return;
   if (!Application || Application->MainForm() != this || !Application->MainFormOnTaskBar()) return;
   // The other windows belong to the main window and stay above it.
   for (int i = 0; i < Application->ComponentCount(); ++i) {

@@ -100,6 +100,8 @@ private:
   friend class FormWidget;
   friend class TApplication;
   void NativeMoved(int x, int y);
+  // The main window's other windows stay above it.
+  void RaiseOwnedWindows();
   bool CloseQuery();
 
   UnicodeString FCaption;

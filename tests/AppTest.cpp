@@ -30,6 +30,9 @@ struct AppTest : ::testing::Test {
     Application->SetMainFormOnTaskBar(true);
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);
+    // Ticks are run by hand here, so that none comes between a request and
+    // the check of it.
+    Form1->Heartbeat->SetEnabled(false);
   }
   void TearDown() override { app.reset(); }
 
