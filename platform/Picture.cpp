@@ -16,10 +16,13 @@ std::vector<std::uint8_t> ReadResource(const std::string& name) {
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
-// --- PNG --------------------------------------------------------------------------
+TDecodedImage::TDecodedImage() : d(std::make_unique<GraphicImage>()) {}
+TDecodedImage::~TDecodedImage() = default;
+int TDecodedImage::Width() const { return d->image.width(); }
+int TDecodedImage::Height() const { return d->image.height(); }
+const GraphicImage* TDecodedImage::Image() const { return d->image.isNull() ? nullptr : d.get(); }
 
-TPngImage::TPngImage() : d(std::make_unique<GraphicImage>()) {}
-TPngImage::~TPngImage() = default;
+// --- PNG --------------------------------------------------------------------------
 
 void TPngImage::LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what) {
   QImage image;
@@ -28,9 +31,6 @@ void TPngImage::LoadFromBytes(const std::vector<std::uint8_t>& data, const std::
   d->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-int TPngImage::Width() const { return d->image.width(); }
-int TPngImage::Height() const { return d->image.height(); }
-const GraphicImage* TPngImage::Image() const { return d->image.isNull() ? nullptr : d.get(); }
 
 // --- JPEG -------------------------------------------------------------------------
 
@@ -98,9 +98,6 @@ QImage DecodeJpeg(const std::vector<std::uint8_t>& data, std::string& error) {
 
 }  // namespace
 
-TJPEGImage::TJPEGImage() : d(std::make_unique<GraphicImage>()) {}
-TJPEGImage::~TJPEGImage() = default;
-
 void TJPEGImage::LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what) {
   std::string error;
   QImage image = DecodeJpeg(data, error);
@@ -108,9 +105,6 @@ void TJPEGImage::LoadFromBytes(const std::vector<std::uint8_t>& data, const std:
   d->image = std::move(image);
 }
 
-int TJPEGImage::Width() const { return d->image.width(); }
-int TJPEGImage::Height() const { return d->image.height(); }
-const GraphicImage* TJPEGImage::Image() const { return d->image.isNull() ? nullptr : d.get(); }
 
 std::unique_ptr<TBitmap> LoadBitmapResource(const std::string& name) {
   TPngImage png;

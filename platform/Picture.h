@@ -21,34 +21,31 @@ public:
 // Bytes of an embedded resource; throws EImageError when there is none.
 std::vector<std::uint8_t> ReadResource(const std::string& name);
 
-class TPngImage : public TGraphic {
+// A picture decoded into pixels once, when it is loaded.
+class TDecodedImage : public TGraphic {
 public:
-  TPngImage();
-  ~TPngImage() override;
-  // Throws EImageError naming `what` when the data is no PNG image.
-  void LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what);
+  TDecodedImage();
+  ~TDecodedImage() override;
+  // Throws EImageError naming `what` when the data cannot be decoded.
+  virtual void LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what) = 0;
   void LoadFromResource(const std::string& name) { LoadFromBytes(ReadResource(name), name); }
   int Width() const override;
   int Height() const override;
   const GraphicImage* Image() const override;
 
-private:
+protected:
   std::unique_ptr<GraphicImage> d;
 };
 
-// Decoded with libjpeg; a corrupt stream is reported, never fatal.
-class TJPEGImage : public TGraphic {
+class TPngImage : public TDecodedImage {
 public:
-  TJPEGImage();
-  ~TJPEGImage() override;
-  void LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what);
-  void LoadFromResource(const std::string& name) { LoadFromBytes(ReadResource(name), name); }
-  int Width() const override;
-  int Height() const override;
-  const GraphicImage* Image() const override;
+  void LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what) override;
+};
 
-private:
-  std::unique_ptr<GraphicImage> d;
+// Decoded with libjpeg; a corrupt stream is reported, never fatal.
+class TJPEGImage : public TDecodedImage {
+public:
+  void LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what) override;
 };
 
 // Holds one graphic of any kind.

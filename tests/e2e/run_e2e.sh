@@ -1,0 +1,467 @@
+#!/usr/bin/env bash
+# End-to-end test of the demo program on a private X server.
+#
+#   run_e2e.sh PATH/TO/vydemo
+#
+# Starts Xvfb, openbox and (for the first run) the xcompmgr compositing
+# manager, drives the program with xdotool and reads pixels from screenshots
+# of the root window. Prints one line per check and "N passed, M failed";
+# exits non-zero when a check fails. Everything it starts is stopped on exit.
+set -u
+
+PROG=${1:?usage: run_e2e.sh PATH/TO/vydemo}
+PROG=$(readlink -f "$PROG")
+
+missing=()
+for tool in Xvfb openbox xcompmgr xdotool xwininfo xprop xdpyinfo xsetroot wmctrl import convert od; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if ((${#missing[@]})); then
+  echo "e2e: missing tools: ${missing[*]} (run 'make deps')" >&2
+  exit 2
+fi
+[ -x "$PROG" ] || { echo "e2e: no program at $PROG" >&2; exit 2; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-e2e.XXXXXX")
+XVFB_PID='' WM_PID='' CM_PID='' APP_PID=''
+
+# alive PID: the process runs (a child that has ended but is not reaped yet
+# does not count).
+alive() {
+  local s
+  s=$(ps -o stat= -p "$1" 2>/dev/null)
+  [ -n "$s" ] && [[ $s != Z* ]]
+}
+stop() {  # stop PID: ends one process that this script started and reaps it
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null
+  wait_until 5 eval '! alive '"$1" || kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+  return 0
+}
+cleanup() {
+  stop "$APP_PID"; stop "$CM_PID"; stop "$WM_PID"; stop "$XVFB_PID"
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+PASSED=0 FAILED=0
+pass() { PASSED=$((PASSED + 1)); echo "PASS  $1"; }
+fail() { FAILED=$((FAILED + 1)); echo "FAIL  $1${2:+ -- $2}"; }
+
+# wait_until TIMEOUT_S COMMAND...: polls COMMAND every 0.1 s until it succeeds.
+wait_until() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+# --- X server, window manager, compositor -----------------------------------------
+
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+for n in $(seq 90 99); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  if DISPLAY=":$n" wait_until 10 xdpyinfo >/dev/null 2>&1; then
+    export DISPLAY=":$n"
+    break
+  fi
+  stop "$XVFB_PID"; XVFB_PID=''
+done
+[ -n "$XVFB_PID" ] || { echo "e2e: could not start Xvfb on :90..:99" >&2; cat "$WORK/xvfb.log" >&2; exit 2; }
+read -r SW SH < <(xdotool getdisplaygeometry)
+
+openbox >"$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+wait_until 10 sh -c 'wmctrl -m >/dev/null 2>&1' || { echo "e2e: openbox did not start" >&2; exit 2; }
+# After openbox, which clears the root window when it starts.
+xsetroot -solid '#2d5a88'
+ROOT=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+ROOT=$((ROOT))
+
+start_compositor() {
+  xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
+  CM_PID=$!
+  wait_until 10 sh -c 'xwininfo -root -children | grep -q "\"xcompmgr\""' \
+    || { echo "e2e: xcompmgr did not start" >&2; exit 2; }
+}
+
+# --- the program ------------------------------------------------------------------
+
+W1='' W2=''  # window ids of Form1 and Form2
+start_program() {
+  "$PROG" >"$WORK/vydemo.log" 2>&1 &
+  APP_PID=$!
+  W1=$(timeout 15 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
+  W2=$(timeout 15 xdotool search --sync --onlyvisible --name '^Form2$' 2>/dev/null | head -n1)
+  [ -n "$W1" ] && [ -n "$W2" ]
+}
+
+# wait_program TIMEOUT_S: waits for the program to end; sets STATUS to its exit
+# status, or to "still running" after the timeout.
+wait_program() {
+  if wait_until "$1" eval '! alive '"$APP_PID"; then
+    wait "$APP_PID"; STATUS=$?
+  else
+    STATUS='still running'
+  fi
+}
+
+# kill_program: ends a program that a failed check left running.
+kill_program() { stop "$APP_PID"; APP_PID=''; }
+
+# geometry WIN: sets GX GY GW GH (position on screen, size).
+geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  GX=$X GY=$Y GW=$WIDTH GH=$HEIGHT
+}
+form1_geometry() { geometry "$W1"; F1X=$GX F1Y=$GY F1W=$GW F1H=$GH; }
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# --- pixels -----------------------------------------------------------------------
+
+SHOT="$WORK/shot.rgb"
+shoot() { import -window root -depth 8 "rgb:$SHOT" 2>/dev/null; }
+
+# pixel X Y: "R G B" of the last screenshot at screen X, Y.
+pixel() {
+  local v
+  v=$(od -An -tu1 -v -j $((($2 * SW + $1) * 3)) -N3 "$SHOT")
+  echo $v
+}
+
+# region_colours X Y W H: number of distinct colours in a screen rectangle.
+region_colours() {
+  convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" -crop "${3}x${4}+$1+$2" +repage -format '%k' info:
+}
+
+# composed ARGB...: the colour that brushes (0xAARRGGBB, bottom to top, over a
+# transparent image) give on screen once the window's constant alpha 254 is
+# applied: over BG with a compositing manager, the premultiplied colour without.
+composed() {
+  local layers='' c
+  for c in "$@"; do
+    layers+="$((16#${c:0:2})) $((16#${c:2:2})) $((16#${c:4:2})) $((16#${c:6:2})) "
+  done
+  awk -v L="$layers" -v BG="$BG" -v COMP="$COMPOSITED" 'BEGIN {
+    n = split(L, v, " "); split(BG, bg, " ")
+    r = g = b = a = 0
+    for (i = 1; i <= n; i += 4) {
+      s = v[i] / 255
+      r = v[i+1] * s + r * (1 - s); g = v[i+2] * s + g * (1 - s)
+      b = v[i+3] * s + b * (1 - s); a = 255 * s + a * (1 - s)
+    }
+    k = 254 / 255; r *= k; g *= k; b *= k; a *= k
+    if (COMP) { t = 1 - a / 255; r += bg[1] * t; g += bg[2] * t; b += bg[3] * t }
+    else if (a == 0) { r = bg[1]; g = bg[2]; b = bg[3] }
+    printf "%d %d %d\n", r + 0.5, g + 0.5, b + 0.5
+  }'
+}
+
+# near "R G B" "R G B" [TOL]: true when every channel is within TOL (default 4).
+near() {
+  local a b t=${3:-4} i d
+  read -ra a <<<"$1"; read -ra b <<<"$2"
+  for i in 0 1 2; do
+    d=$((a[i] - b[i])); ((d < 0)) && d=$((-d))
+    ((d <= t)) || return 1
+  done
+}
+
+# Sample points of the main window that neither the content window, the logo
+# nor the controls cover, each with the ellipses (bottom to top) under it:
+#   (20,150)  ellipse 1 only          (20,350)  ellipse 4 only
+#   (600,60)  ellipse 5 only          (600,200) ellipse 4, then 5
+#   (450,400) ellipse 3, then 4       (5,415)   none: alpha 0
+# Brushes per tab: ellipse 1, ellipses 2 and 3, ellipse 4, ellipse 5.
+E4=64FFFF00
+brushes() {
+  case $1 in
+    0) E1=FFFF0000 E3=C8C0C0C0 E5=64FFFFFF ;;
+    1) E1=FF00FF00 E3=C8808080 E5=64FFFF00 ;;
+    2) E1=FF0000FF E3=C8800000 E5=6400FFFF ;;
+  esac
+}
+SAMPLES='20,150 20,350 600,60 600,200 450,400 5,415'
+expected_at() {  # expected_at X,Y: colour for the current brushes
+  case $1 in
+    20,150) composed "$E1" ;;
+    20,350) composed "$E4" ;;
+    600,60) composed "$E5" ;;
+    600,200) composed "$E4" "$E5" ;;
+    450,400) composed "$E3" "$E4" ;;
+    *) composed ;;
+  esac
+}
+
+# colours_match TAB: the sample points show the ellipses of TAB (screenshot taken).
+MISMATCH=''
+colours_match() {
+  local p got want
+  brushes "$1"
+  form1_geometry
+  shoot
+  MISMATCH=''
+  for p in $SAMPLES; do
+    got=$(pixel $((F1X + ${p%,*})) $((F1Y + ${p#*,})))
+    want=$(expected_at "$p")
+    near "$got" "$want" || MISMATCH+="($p) got $got want $want; "
+  done
+  [ -z "$MISMATCH" ]
+}
+check_colours() {  # check_colours TAB NAME
+  if wait_until 5 colours_match "$1"; then pass "$2"; else fail "$2" "$MISMATCH"; fi
+}
+
+# Features of the three pages, as rectangles in the content window that show
+# something on their own page and plain page background on the others:
+# the tail of the second caption on page 0, the bottom edge of the radio group
+# on page 1, the middle of the portrait on page 2.
+PAGE_FEATURE=('200 66 50 13' '20 103 150 6' '226 150 40 40')
+PAGE_SEEN=''
+page_shown() {  # page_shown N: the content window shows page N, above the main window
+  local i x y w h k bg1 bg2
+  geometry "$W2"
+  shoot
+  PAGE_SEEN=''
+  for i in 0 1 2; do
+    read -r x y w h <<<"${PAGE_FEATURE[i]}"
+    k=$(region_colours $((GX + x)) $((GY + y)) "$w" "$h")
+    PAGE_SEEN+="page $i area: $k colours; "
+    if [ "$i" = "$1" ]; then ((k > 1)) || return 1; else ((k == 1)) || return 1; fi
+  done
+  # Plain page background over two different ellipses of the main window: the
+  # same neutral colour at both when the content window is on top.
+  bg1=$(pixel $((GX + 20)) $((GY + 150)))
+  bg2=$(pixel $((GX + 300)) $((GY + 300)))
+  PAGE_SEEN+="page background $bg1 and $bg2"
+  near "$bg1" "$bg2" 2 || return 1
+  local c; read -ra c <<<"$bg1"
+  near "$bg1" "${c[0]} ${c[0]} ${c[0]}" 2
+}
+check_page() {  # check_page N NAME
+  if wait_until 5 page_shown "$1"; then pass "$2"; else fail "$2" "$PAGE_SEEN"; fi
+}
+
+click_at() {  # click_at X Y: left click at main-window coordinates
+  form1_geometry
+  xdotool mousemove --sync $((F1X + $1)) $((F1Y + $2)) click 1
+}
+
+# ==================================================================================
+# Run 1: with a compositing manager.
+# ==================================================================================
+start_compositor
+COMPOSITED=1
+shoot
+BG=$(pixel 1 1)  # the desktop as the compositor paints it
+
+if start_program; then
+  pass "program shows windows titled Form1 and Form2"
+else
+  fail "program shows windows titled Form1 and Form2" "$(cat "$WORK/vydemo.log")"
+  echo "$PASSED passed, $FAILED failed"
+  exit 1
+fi
+
+form1_geometry
+if [ "$F1W" = 653 ] && [ "$F1H" = 421 ]; then pass "Form1 is 653 x 421"
+else fail "Form1 is 653 x 421" "got ${F1W} x ${F1H}"; fi
+
+geometry "$W2"
+if [ "$GW" = 493 ] && [ "$GH" = 341 ] && [ $((GX - F1X)) = 40 ] && [ $((GY - F1Y)) = 27 ]; then
+  pass "Form2 is 493 x 341 at Form1 + (40, 27)"
+else
+  fail "Form2 is 493 x 341 at Form1 + (40, 27)" "Form1 at $F1X,$F1Y; Form2 ${GW} x ${GH} at $GX,$GY"
+fi
+
+check_colours 0 "tab 0: ellipse colours over the desktop, alpha-0 pixels show the desktop"
+check_page 0 "page 0 shown at start"
+
+click_at 400 12
+check_colours 2 "click on tab 3: ellipses in its colours"
+check_page 2 "click on tab 3: Form2 shows page 2 (portrait), above Form1"
+
+# Hover: the close circle grows from 24 to 48 pixels and takes its hover
+# picture; points 13 px left and right of its centre lie outside the resting
+# picture and inside the grown circle. Leaving shrinks it back.
+brushes 2
+REST=$(composed "$E5")
+circle_grown() {
+  form1_geometry; shoot
+  HOVER_SEEN="$(pixel $((F1X + 612)) $((F1Y + 20))) / $(pixel $((F1X + 638)) $((F1Y + 20)))"
+  ! near "$(pixel $((F1X + 612)) $((F1Y + 20)))" "$REST" 30 && ! near "$(pixel $((F1X + 638)) $((F1Y + 20)))" "$REST" 30
+}
+circle_at_rest() {
+  form1_geometry; shoot
+  HOVER_SEEN="$(pixel $((F1X + 612)) $((F1Y + 20))) / $(pixel $((F1X + 638)) $((F1Y + 20)))"
+  near "$(pixel $((F1X + 612)) $((F1Y + 20)))" "$REST" && near "$(pixel $((F1X + 638)) $((F1Y + 20)))" "$REST"
+}
+HOVER_SEEN=''
+if ! circle_at_rest; then
+  fail "close circle grows under the mouse and shrinks back" "not at rest before hovering: $HOVER_SEEN, want $REST"
+else
+  form1_geometry
+  xdotool mousemove --sync $((F1X + 625)) $((F1Y + 20))
+  if ! wait_until 3 circle_grown; then
+    fail "close circle grows under the mouse and shrinks back" "still $HOVER_SEEN under the mouse"
+  else
+    geometry "$W2"
+    xdotool mousemove --sync $((GX + 250)) $((GY + 250))
+    if wait_until 3 circle_at_rest; then pass "close circle grows under the mouse and shrinks back"
+    else fail "close circle grows under the mouse and shrinks back" "after leaving: $HOVER_SEEN, want $REST"; fi
+  fi
+fi
+
+# Click-through: the pointer over an alpha-0 pixel is over the desktop, over a
+# painted pixel it is over the main window (its frame under openbox).
+FRAME1=$(xwininfo -id "$W1" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+FRAME1=$((FRAME1))
+[ "$FRAME1" = "$ROOT" ] && FRAME1=$((W1))
+window_under() {  # window_under X Y (main-window coordinates)
+  local X Y SCREEN WINDOW
+  form1_geometry
+  eval "$(xdotool mousemove --sync $((F1X + $1)) $((F1Y + $2)) getmouselocation --shell)"
+  echo "$WINDOW"
+}
+ON_SURFACE=$(window_under 20 150)
+ON_CLEAR=$(window_under 5 415)
+if [ "$ON_SURFACE" = "$FRAME1" ] && [ "$ON_CLEAR" = "$ROOT" ]; then
+  pass "alpha-0 pixels let the pointer through to the desktop"
+else
+  fail "alpha-0 pixels let the pointer through to the desktop" \
+    "at (20,150): $ON_SURFACE, at (5,415): $ON_CLEAR; main window $FRAME1, root $ROOT"
+fi
+
+click_at 577 20
+check_colours 1 "back arrow on tab 3: tab 2 colours"
+check_page 1 "back arrow on tab 3: Form2 shows page 1"
+click_at 577 20
+check_colours 0 "back arrow on tab 2: tab 1 colours"
+click_at 577 20
+sleep 0.5  # nothing may change; give a wrong page switch time to show
+check_colours 0 "back arrow on tab 1: stays on tab 1"
+check_page 0 "back arrow on tab 1: Form2 still shows page 0"
+
+# Move by dragging the surface at (300,395): ellipse 4 only, no control, below
+# the content window. Both windows move by the pointer's distance while the
+# button is held.
+form1_geometry
+SX=$F1X SY=$F1Y
+DX=$((F1X > SW / 2 ? -15 : 15)) DY=$((F1Y > SH / 2 ? -20 : 20))
+xdotool mousemove --sync $((F1X + 300)) $((F1Y + 395)) mousedown 1
+DRAG_ERR=''
+for step in 1 2 3 4 5; do
+  xdotool mousemove_relative --sync -- "$DX" "$DY"
+  want1="$((SX + step * DX)),$((SY + step * DY))"
+  want2="$((SX + step * DX + 40)),$((SY + step * DY + 27))"
+  follows() {
+    form1_geometry; geometry "$W2"
+    [ "$F1X,$F1Y" = "$want1" ] && [ "$GX,$GY" = "$want2" ]
+  }
+  wait_until 3 follows || DRAG_ERR+="step $step: Form1 at $F1X,$F1Y (want $want1), Form2 at $GX,$GY (want $want2); "
+done
+xdotool mouseup 1
+sleep 0.2
+form1_geometry; geometry "$W2"
+[ "$F1X,$F1Y" = "$want1" ] && [ "$GX,$GY" = "$want2" ] || DRAG_ERR+="after release: Form1 at $F1X,$F1Y, Form2 at $GX,$GY"
+if [ -z "$DRAG_ERR" ]; then pass "dragging the surface moves Form1, Form2 follows during the drag"
+else fail "dragging the surface moves Form1, Form2 follows during the drag" "$DRAG_ERR"; fi
+
+# Size by dragging at (640,380): X > Width - 30, on ellipse 4. Form2 keeps its
+# place and becomes (W - 160) x (H - 80) during the drag.
+form1_geometry
+SX=$F1X SY=$F1Y
+xdotool mousemove --sync $((F1X + 640)) $((F1Y + 380)) mousedown 1
+SIZE_ERR=''
+for step in 1 2 3 4; do
+  xdotool mousemove_relative --sync -- 20 15
+  wantw=$((653 + step * 20)) wanth=$((421 + step * 15))
+  sized() {
+    form1_geometry; geometry "$W2"
+    [ "$F1X,$F1Y,$F1W,$F1H" = "$SX,$SY,$wantw,$wanth" ] &&
+      [ "$GX,$GY,$GW,$GH" = "$((SX + 40)),$((SY + 27)),$((wantw - 160)),$((wanth - 80))" ]
+  }
+  wait_until 3 sized || SIZE_ERR+="step $step: Form1 ${F1W}x${F1H} at $F1X,$F1Y (want ${wantw}x${wanth}), Form2 ${GW}x${GH} at $GX,$GY; "
+done
+xdotool mouseup 1
+if [ -z "$SIZE_ERR" ]; then pass "dragging near the right edge sizes Form1, Form2 follows during the drag"
+else fail "dragging near the right edge sizes Form1, Form2 follows during the drag" "$SIZE_ERR"; fi
+
+# The grown window shows ellipse 4 in the new area: (660,400) lay outside the
+# old 653 x 421 window and outside the moved ellipse 5.
+grown_area() {
+  form1_geometry; shoot
+  GROWN_SEEN=$(pixel $((F1X + 660)) $((F1Y + 400)))
+  near "$GROWN_SEEN" "$(composed "$E4")"
+}
+GROWN_SEEN=''
+if wait_until 3 grown_area; then pass "the back image fills the grown window"
+else fail "the back image fills the grown window" "at (660,400): $GROWN_SEEN, want $(composed "$E4")"; fi
+
+# A close request (WM_DELETE_WINDOW through the window manager) for Form2 alone.
+wmctrl -i -c "$W2"
+sleep 1
+if kill -0 "$APP_PID" 2>/dev/null && viewable "$W1" && viewable "$W2"; then
+  pass "a close request for Form2 alone is refused, both windows stay"
+else
+  fail "a close request for Form2 alone is refused, both windows stay"
+fi
+
+# The close circle keeps its distance to the right edge: at Width - 28.
+form1_geometry
+click_at $((F1W - 28)) 20
+wait_program 10
+if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "close circle ends the program with status 0"
+else fail "close circle ends the program with status 0" "status $STATUS"; kill_program; fi
+APP_PID=''
+
+# ==================================================================================
+# Run 2: without a compositing manager.
+# ==================================================================================
+stop "$CM_PID"; CM_PID=''
+COMPOSITED=0
+sleep 0.3
+shoot
+BG=$(pixel 1 1)
+
+if start_program; then
+  # Translucent pixels show their premultiplied colour, alpha-0 pixels the desktop.
+  if wait_until 5 colours_match 0; then
+    pass "without a compositor: premultiplied colours, alpha-0 pixels cut out"
+  else
+    fail "without a compositor: premultiplied colours, alpha-0 pixels cut out" "$MISMATCH"
+  fi
+  # The "Close" button on page 0: 75 x 25 at (16, 35) in the content window.
+  geometry "$W2"
+  xdotool mousemove --sync $((GX + 53)) $((GY + 47)) click 1
+  wait_program 10
+  if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "Close button on page 0 ends the program with status 0"
+  else fail "Close button on page 0 ends the program with status 0" "status $STATUS"; kill_program; fi
+else
+  fail "program starts without a compositor" "$(cat "$WORK/vydemo.log")"
+fi
+APP_PID=''
+
+# ==================================================================================
+# Run 3: a close request for the main window ends the program.
+# ==================================================================================
+if start_program; then
+  wmctrl -i -c "$W1"
+  wait_program 10
+  if [ "$STATUS" = 0 ] && ! viewable "$W2"; then pass "a close request for Form1 closes both windows, status 0"
+  else fail "a close request for Form1 closes both windows, status 0" "status $STATUS"; kill_program; fi
+else
+  fail "program starts for the close request" "$(cat "$WORK/vydemo.log")"
+fi
+APP_PID=''
+
+echo "$PASSED passed, $FAILED failed"
+((FAILED == 0))
