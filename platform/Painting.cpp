@@ -83,25 +83,52 @@ QPainter* TCanvas::Impl::begin() {
 TCanvas::TCanvas() : d(std::make_unique<Impl>()) {}
 TCanvas::~TCanvas() = default;
 
-HDC TCanvas::Handle() { return &d->dc; }
+HDC TCanvas::Handle() {
+  // Whoever holds the handle may read the pixels behind it.
+  if (TBitmap::Impl* bitmap = d->dc.bitmap) {
+    bitmap->materialize();
+    bitmap->handleTaken = true;
+  }
+  return &d->dc;
+}
+
+namespace {
+
+void FillPixels(QImage& image, const QRect& box, uint32_t value) {
+  uchar* bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    auto* line = reinterpret_cast<uint32_t*>(bits + y * stride);
+    std::fill(line + box.left(), line + box.left() + box.width(), value);
+  }
+}
+
+}  // namespace
 
 void TCanvas::FillRect(const TRect& r) {
+  const TColor rgb = ColorToRGB(FBrush.Color());
+  // QColor cannot carry colour bits under alpha 0, so bitmaps get their
+  // pixels written directly.
+  const uint32_t value = ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+  const QRect area(r.Left, r.Top, r.Width(), r.Height());
+  TBitmap::Impl* bitmap = d->dc.bitmap;
+  if (bitmap && bitmap->whitePending && r.Width() > 0 && r.Height() > 0) {
+    // A fill that covers a new bitmap whole replaces its white unseen.
+    QImage& image = bitmap->store.image;
+    if ((d->dc.worldTransform().mapRect(area) & image.rect()) == image.rect()) {
+      bitmap->whitePending = false;
+      FillPixels(image, image.rect(), value);
+      return;
+    }
+  }
   QPainter* p = d->begin();
   if (!p || r.Width() <= 0 || r.Height() <= 0) return;
-  const TColor rgb = ColorToRGB(FBrush.Color());
-  const QRect area(r.Left, r.Top, r.Width(), r.Height());
   if (p->device()->devType() != QInternal::Image) {
     p->fillRect(area, ToQColor(rgb));
     return;
   }
-  // QColor cannot carry colour bits under alpha 0, so write the pixels directly.
   auto* image = static_cast<QImage*>(p->device());
-  const QRect box = p->transform().mapRect(area) & image->rect();
-  const uint32_t value = ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
-  for (int y = box.top(); y <= box.bottom(); ++y) {
-    auto* line = reinterpret_cast<uint32_t*>(image->scanLine(y));
-    std::fill(line + box.left(), line + box.left() + box.width(), value);
-  }
+  FillPixels(*image, p->transform().mapRect(area) & image->rect(), value);
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
@@ -203,11 +230,18 @@ bool GetWorldTransform(HDC dc, XFORM* xform) {
 
 QPainter* TBitmap::Impl::activePainter() {
   if (store.image.isNull()) return nullptr;
+  materialize();
   if (!painter) painter = std::make_unique<QPainter>(&store.image);
   return painter.get();
 }
 
 void TBitmap::Impl::endPaint() { painter.reset(); }
+
+void TBitmap::Impl::materialize() {
+  if (!whitePending) return;
+  whitePending = false;
+  store.image.fill(0xFFFFFFFFu);
+}
 
 TBitmap::TBitmap() : d(std::make_unique<Impl>()) {}
 
@@ -234,15 +268,25 @@ void TBitmap::SetSize(int w, int h) {
   QImage& old = d->store.image;
   if (w == 0 || h == 0) {
     old = QImage();
+    d->whitePending = false;
     return;
   }
   QImage grown(w, h, QImage::Format_ARGB32_Premultiplied);
   if (grown.isNull()) throw std::bad_alloc();
-  grown.fill(0xFFFFFFFFu);
   const int keepW = std::min(w, old.width());
   const int keepH = std::min(h, old.height());
-  for (int y = 0; y < keepH; ++y)
-    std::memcpy(grown.scanLine(y), old.constScanLine(y), static_cast<size_t>(keepW) * 4);
+  // Nothing kept, or only white kept: the new bitmap is white all over.
+  const bool allWhite = d->whitePending || keepW <= 0 || keepH <= 0;
+  if (allWhite && !d->handleTaken) {
+    d->whitePending = true;
+    old = std::move(grown);
+    return;
+  }
+  grown.fill(0xFFFFFFFFu);
+  if (!allWhite)
+    for (int y = 0; y < keepH; ++y)
+      std::memcpy(grown.scanLine(y), old.constScanLine(y), static_cast<size_t>(keepW) * 4);
+  d->whitePending = false;
   old = std::move(grown);
 }
 
@@ -251,6 +295,7 @@ TCanvas* TBitmap::Canvas() {
     d->canvas = std::make_unique<TCanvas>();
     d->canvas->impl().dc.painter = [impl = d.get()] { return impl->activePainter(); };
     d->canvas->impl().dc.image = &d->store.image;
+    d->canvas->impl().dc.bitmap = d.get();
   }
   return d->canvas.get();
 }
@@ -258,6 +303,7 @@ TCanvas* TBitmap::Canvas() {
 std::uint32_t TBitmap::Pixel(int x, int y) const {
   const QImage& img = d->store.image;
   if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return 0;
+  d->materialize();
   return reinterpret_cast<const uint32_t*>(img.constScanLine(y))[x];
 }
 
@@ -268,14 +314,20 @@ void TBitmap::SetPixel(int x, int y, std::uint32_t argb) {
 
 std::uint32_t* TBitmap::ScanLine(int y) {
   if (y < 0 || y >= Height()) return nullptr;
+  d->materialize();
   return reinterpret_cast<uint32_t*>(d->store.image.scanLine(y));
 }
 
 const std::uint32_t* TBitmap::ScanLine(int y) const {
   if (y < 0 || y >= Height()) return nullptr;
+  d->materialize();
   return reinterpret_cast<const uint32_t*>(d->store.image.constScanLine(y));
 }
 
-const GraphicImage* TBitmap::Image() const { return d->store.image.isNull() ? nullptr : &d->store; }
+const GraphicImage* TBitmap::Image() const {
+  if (d->store.image.isNull()) return nullptr;
+  d->materialize();
+  return &d->store;
+}
 
 }  // namespace vy

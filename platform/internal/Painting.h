@@ -29,6 +29,8 @@ struct DeviceContext {
   std::function<QPainter*()> painter;
   // The pixels behind a bitmap's device context; null for other surfaces.
   const QImage* image = nullptr;
+  // The bitmap behind the device context; null for other surfaces.
+  TBitmap::Impl* bitmap = nullptr;
 
   // The world transform in force for drawing on this device context.
   QTransform worldTransform() const;
@@ -47,10 +49,19 @@ struct TBitmap::Impl {
   int height = 0;
   std::unique_ptr<QPainter> painter;
   std::unique_ptr<TCanvas> canvas;
+  // A bitmap that comes new at a size is white all over. The white is written
+  // when the pixels are first needed, so that a fill of the whole bitmap
+  // right after sizing (the usual first step) writes the pixels only once.
+  // Only while no device context has been handed out: whoever holds one may
+  // read the pixels behind it at any time.
+  bool whitePending = false;
+  bool handleTaken = false;
 
   QPainter* activePainter();
   // Ends the painter; needed before the image is reallocated.
   void endPaint();
+  // Writes the pending white, if any.
+  void materialize();
 };
 
 QString ToQString(const UnicodeString& s);

@@ -282,12 +282,12 @@ else
   fail "Form2 is 493 x 341 at Form1 + (40, 27)" "Form1 at $F1X,$F1Y; Form2 ${GW} x ${GH} at $GX,$GY"
 fi
 
-check_colours 0 "tab 0: ellipse colours over the desktop, alpha-0 pixels show the desktop"
-check_page 0 "page 0 shown at start"
+check_colours 0 "Seite 1: ellipse colours over the desktop, alpha-0 pixels show the desktop"
+check_page 0 "Seite 1: Form2 shows page 0 (Close button), above Form1"
 
 click_at 400 12
-check_colours 2 "click on tab 3: ellipses in its colours"
-check_page 2 "click on tab 3: Form2 shows page 2 (portrait), above Form1"
+check_colours 2 "click on Seite 3: ellipses in its colours"
+check_page 2 "click on Seite 3: Form2 shows page 2 (portrait), above Form1"
 
 # Hover: the close circle grows from 24 to 48 pixels and takes its hover
 # picture; points 13 px left and right of its centre lie outside the resting
@@ -341,14 +341,14 @@ else
 fi
 
 click_at 577 20
-check_colours 1 "back arrow on tab 3: tab 2 colours"
-check_page 1 "back arrow on tab 3: Form2 shows page 1"
+check_colours 1 "back arrow on Seite 3: Seite 2 colours"
+check_page 1 "back arrow on Seite 3: Form2 shows page 1 (radio group), above Form1"
 click_at 577 20
-check_colours 0 "back arrow on tab 2: tab 1 colours"
+check_colours 0 "back arrow on Seite 2: Seite 1 colours"
 click_at 577 20
 sleep 0.5  # nothing may change; give a wrong page switch time to show
-check_colours 0 "back arrow on tab 1: stays on tab 1"
-check_page 0 "back arrow on tab 1: Form2 still shows page 0"
+check_colours 0 "back arrow on Seite 1: stays on Seite 1"
+check_page 0 "back arrow on Seite 1: Form2 still shows page 0"
 
 # Move by dragging the surface at (300,395): ellipse 4 only, no control, below
 # the content window. Both windows move by the pointer's distance while the
