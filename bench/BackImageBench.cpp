@@ -1,7 +1,7 @@
 // The main window's back-image rebuild, as the program runs it, at three
 // window sizes, and in the same run its floor: a fresh buffer of the same
 // size allocated and filled once. The ratio rebuild / floor is the number to
-// watch; it holds even on a noisy machine.
+// watch: it depends less on the machine and its load than either time alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 
 #include "platform/internal/Painting.h"
 
@@ -24,9 +25,34 @@ void EnsureBundledFonts() {
   }
 }
 
+namespace {
+
+// Asking the font database for a family goes through fontconfig and costs a
+// tenth of a millisecond or more; the answer only changes when the installed
+// fonts change, which the application announces.
+class FamilyIndex {
+public:
+  bool installed(const QString& family) {
+    if (!FWatching && QGuiApplication::instance()) {
+      FWatching = true;
+      QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [this] { FAnswers.clear(); });
+    }
+    auto it = FAnswers.find(family);
+    if (it == FAnswers.end()) it = FAnswers.insert(family, QFontDatabase::hasFamily(family));
+    return it.value();
+  }
+
+private:
+  bool FWatching = false;
+  QHash<QString, bool> FAnswers;
+};
+
+}  // namespace
+
 bool FontFamilyInstalled(const UnicodeString& family) {
   EnsureBundledFonts();
-  return QFontDatabase::hasFamily(ToQString(family));
+  static FamilyIndex index;
+  return index.installed(ToQString(family));
 }
 
 }  // namespace vy

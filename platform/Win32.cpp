@@ -6,6 +6,11 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/Forms.h"
@@ -72,6 +77,34 @@ QRegion VisibleRegion(const QImage& image) {
   QRegion region;
   region.setRects(rects.data(), static_cast<int>(rects.size()));
   return region;
+}
+
+// Start-up trace, only with VY_TRACE_FIRST_FRAME=1 in the environment: the
+// first frame handed to a layered window prints, once, how many milliseconds
+// after the start of the process it came. The process start is the kernel's,
+// counted in clock ticks (10 ms), so the figure may be up to a tick too high.
+void TraceFirstFrame() {
+  static bool traced = false;
+  if (traced) return;
+  traced = true;
+  if (qgetenv("VY_TRACE_FIRST_FRAME") != "1") return;
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  unsigned long long startTicks = 0;
+  if (std::FILE* f = std::fopen("/proc/self/stat", "r")) {
+    char buffer[1024];
+    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    buffer[n] = '\0';
+    // Field 22, counted from the last ')' that closes the command name (field 2).
+    const char* p = std::strrchr(buffer, ')');
+    for (int field = 2; p && field < 22; ++field) p = std::strchr(p + 1, ' ');
+    if (p) startTicks = std::strtoull(p + 1, nullptr, 10);
+  }
+  const double start = static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double ms = (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - start) * 1000;
+  std::fprintf(stderr, "vy: first frame presented %.1f ms after process start\n", ms);
+  std::fflush(stderr);
 }
 
 // Runs the interactive move or sizing of a window until the mouse button is
@@ -229,6 +262,7 @@ bool UpdateLayeredWindow(HWND hWnd, HDC hdcDst, const TPoint* pptDst, const SIZE
     f->SetBounds(x, y, width, height);
   w->applyMask();
   w->update();
+  TraceFirstFrame();
   return true;
 }
 

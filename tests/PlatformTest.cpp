@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
+#include "platform/GdiPlus.h"
 #include "platform/StringList.h"
+#include "platform/internal/Painting.h"
 
 using namespace vy;
 using namespace vy::test;
@@ -42,6 +44,88 @@ TEST(Bitmap, FillRectLeavesAlphaZero) {
   b->Canvas()->FillRect(Rect(1, 1, 2, 2));
   EXPECT_EQ(b->Pixel(1, 1), 0x000000FFu);
   EXPECT_EQ(b->Pixel(2, 2), 0u);
+}
+
+TEST(Bitmap, NewBitmapIsWhiteWhereverItIsFirstRead) {
+  TBitmap partly(4, 4);
+  partly.Canvas()->Brush().SetColor(0x00000000);
+  partly.Canvas()->FillRect(Rect(0, 0, 4, 2));
+  EXPECT_EQ(partly.Pixel(3, 1), 0u);
+  EXPECT_EQ(partly.Pixel(3, 2), 0xFFFFFFFFu) << "a fill of part of a new bitmap leaves the rest white";
+
+  TBitmap drawn(4, 4);
+  drawn.Canvas()->Brush().SetColor(0x000000FF);
+  drawn.Canvas()->Pen().SetStyle(psClear);
+  drawn.Canvas()->Rectangle(0, 0, 1, 1);
+  EXPECT_EQ(drawn.Pixel(0, 0), Opaque(0xFF0000));
+  EXPECT_EQ(drawn.Pixel(1, 1), 0xFFFFFFFFu) << "drawing on a new bitmap draws over white";
+
+  TBitmap shown(3, 2);
+  const QImage* pixels = shown.Canvas()->Handle()->image;
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels->pixel(2, 1), 0xFFFFFFFFu) << "the pixels behind a handle are there";
+  shown.SetSize(5, 3);
+  EXPECT_EQ(pixels->pixel(4, 2), 0xFFFFFFFFu) << "and stay there when the bitmap grows";
+  shown.Canvas()->Brush().SetColor(0x00000000);
+  shown.Canvas()->FillRect(Rect(0, 0, 5, 3));
+  shown.SetHeight(0);
+  shown.SetHeight(3);
+  ASSERT_FALSE(pixels->isNull());
+  EXPECT_EQ(pixels->pixel(0, 0), 0xFFFFFFFFu) << "also when it comes back from nothing";
+
+  TBitmap grown(2, 2);
+  grown.SetSize(3, 3);
+  EXPECT_EQ(grown.Pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(grown.Pixel(2, 2), 0xFFFFFFFFu);
+}
+
+TEST(Bitmap, FillThroughAWorldTransformCoversWhatItMapsTo) {
+  TBitmap b(8, 8);
+  HDC dc = b.Canvas()->Handle();
+  SetGraphicsMode(dc, GM_ADVANCED);
+  XFORM x{2, 0, 0, 2, 0, 0};
+  SetWorldTransform(dc, &x);
+  b.Canvas()->Brush().SetColor(0x00000000);
+  b.Canvas()->FillRect(Rect(0, 0, 4, 4));
+  EXPECT_EQ(b.Pixel(7, 7), 0u);
+  b.Canvas()->Brush().SetColor(clWhite);
+  b.Canvas()->FillRect(Rect(0, 0, 1, 1));
+  EXPECT_EQ(b.Pixel(1, 1), 0x00FFFFFFu) << "white colour bits, alpha 0";
+  EXPECT_EQ(b.Pixel(2, 2), 0u);
+}
+
+TEST(GdiPlus, EllipseBlendsSourceOverAndStaysInsideTheBitmap) {
+  // Translucent red over opaque blue: 0x80FF0000 premultiplied is 0x80800000,
+  // and blue keeps 127/255 of itself.
+  auto b = MakeBitmap(40, 40, Opaque(0x0000FF));
+  {
+    TGPGraphics g(b->Canvas()->Handle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    TGPSolidBrush brush(0x80FF0000);
+    g.FillEllipse(&brush, 0, 0, 40, 40);
+  }
+  for (int x = 12; x < 28; ++x) EXPECT_EQ(b->Pixel(x, 20), 0xFF80007Fu) << x;
+  EXPECT_EQ(b->Pixel(0, 0), Opaque(0x0000FF)) << "outside the ellipse";
+  EXPECT_NE(b->Pixel(20, 0), Opaque(0x0000FF)) << "the top of the ellipse reaches into the first row";
+  // The circle is symmetric, and so is its edge, up to rounding.
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const int left = static_cast<int>(b->Pixel(x, y) >> 16 & 0xFF), right = static_cast<int>(b->Pixel(39 - x, y) >> 16 & 0xFF);
+      const int below = static_cast<int>(b->Pixel(x, 39 - y) >> 16 & 0xFF);
+      ASSERT_NEAR(left, right, 1) << x << "," << y;
+      ASSERT_NEAR(left, below, 1) << x << "," << y;
+    }
+
+  // Reaching past every edge of a small bitmap.
+  auto small = MakeBitmap(6, 5, Opaque(0x0000FF));
+  {
+    TGPGraphics g(small->Canvas()->Handle());
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    TGPSolidBrush brush(0xFFFF0000);
+    g.FillEllipse(&brush, -20, -20, 46, 45);
+  }
+  EXPECT_EQ(small->Pixel(3, 2), Opaque(0xFF0000));
+  EXPECT_EQ(small->Pixel(0, 0), Opaque(0xFF0000));
 }
 
 TEST(ImageList, GetBitmapGrowsWhiteThenDrawsOverTheOldContent) {
