@@ -91,8 +91,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
   portrait->LoadFromResource("portrait.jpg");
   Image1->Picture().SetGraphic(std::move(portrait));
 
-  // Defined visible: shown at the end of its creation.
-  TControl::SetVisible(true);
+  SetVisibleOnCreate(true);
   DoCreate();
 }
 

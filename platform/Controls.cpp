@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/internal/Painting.h"
+#include "platform/Forms.h"
 #include "platform/internal/Widgets.h"
 
 namespace vy {
@@ -86,6 +87,11 @@ void ControlWidget::paintEvent(QPaintEvent*) {
 void ControlWidget::mousePressEvent(QMouseEvent* e) {
   if (!control) return;
   DispatchScope scope(this);
+  // Window managers raise a window that is clicked; the windows that belong
+  // to it go back above it first.
+  if (auto* top = dynamic_cast<FormWidget*>(window()))
+    if (TForm* f = top->form()) f->RaiseOwnedWindows();
+  if (!control) return;
   const QPoint p = e->position().toPoint();
   if (e->button() == Qt::LeftButton) control->impl().pressedLeft = true;
   ControlBridge::mouseDown(control, ToButton(e->button()), ToShift(e), p.x(), p.y());

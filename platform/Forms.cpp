@@ -76,6 +76,14 @@ void FormWidget::paintEvent(QPaintEvent*) {
   if (form() && form()->Layered() && !frame.isNull()) painter.drawImage(0, 0, frame);
 }
 
+bool FormWidget::event(QEvent* e) {
+  // Window managers raise a window that is activated; its own windows go
+  // back above it.
+  if (e->type() == QEvent::WindowActivate)
+    if (TForm* f = form()) f->RaiseOwnedWindows();
+  return ControlWidget::event(e);
+}
+
 void FormWidget::moveEvent(QMoveEvent* e) {
   if (TForm* f = form()) f->NativeMoved(e->pos().x(), e->pos().y());
 }
@@ -101,12 +109,9 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, NoWidget{}), FCanvas(std:
 TForm::~TForm() { DoDestroy(); }
 
 void TForm::DoCreate() {
+  TComponent::Guard alive(this);
   if (FOnCreate) std::invoke(TNotifyEvent(FOnCreate), this);
-  if (Visible()) {
-    // Defined visible: shown at the end of creation.
-    TControl::SetVisible(false);
-    SetVisible(true);
-  }
+  if (alive && FVisibleOnCreate) SetVisible(true);
 }
 
 void TForm::DoDestroy() {
@@ -191,10 +196,12 @@ void TForm::SetVisible(bool v) {
     TComponent::Guard alive(this);
     if (FOnShow) std::invoke(TNotifyEvent(FOnShow), this);
     if (!alive) return;
-    if (w && Application && Application->MainFormOnTaskBar() && Application->MainForm() &&
+    if (w && !FShown && Application && Application->MainFormOnTaskBar() && Application->MainForm() &&
         Application->MainForm() != this) {
-      // Owned by the main window: the window system keeps it above that one.
+      // Owned by the main window: a utility window that the window manager
+      // keeps above the main window, also when the main window is clicked.
       if (QWidget* mw = NativeWidget(Application->MainForm())) {
+        w->setWindowFlag(Qt::Tool, true);
         mw->winId();
         w->winId();
         if (w->windowHandle() && mw->windowHandle()) w->windowHandle()->setTransientParent(mw->windowHandle());

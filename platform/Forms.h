@@ -58,6 +58,9 @@ public:
   // closing ends the application, any other window is hidden.
   void Close();
   void BringToFront();
+  // Puts the windows that belong to this one (the main window's other
+  // windows) back above it, after the window manager raised it.
+  void RaiseOwnedWindows();
 
   // The canvas is drawable during the window's paint.
   TCanvas* Canvas() { return FCanvas.get(); }
@@ -87,8 +90,11 @@ public:
   bool Layered() const;
 
 protected:
-  // Window definitions call this once all components and values are in place.
+  // Window definitions call this once all components and values are in place;
+  // it runs OnCreate and then shows a window defined visible.
   void DoCreate();
+  // A window defined visible is shown once, at the end of its creation.
+  void SetVisibleOnCreate(bool v) { FVisibleOnCreate = v; }
   // Windows with an OnDestroy handler of their own call this first thing in
   // their destructor, while their handlers can still run.
   void DoDestroy();
@@ -100,8 +106,6 @@ private:
   friend class FormWidget;
   friend class TApplication;
   void NativeMoved(int x, int y);
-  // The main window's other windows stay above it.
-  void RaiseOwnedWindows();
   bool CloseQuery();
 
   UnicodeString FCaption;
@@ -114,7 +118,8 @@ private:
   bool FDestroyDone = false;
   bool FShown = false;
   TPosition FPosition = poDefaultPosOnly;
-  bool FPlaced = false;  // the program has set a position of its own
+  bool FPlaced = false;
+  bool FVisibleOnCreate = false;  // the program has set a position of its own
   int FMinWidth = 0;
   int FMinHeight = 0;
   std::uint32_t FExStyle = 0;

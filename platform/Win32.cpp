@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,7 +125,14 @@ public:
     FAlive = &alive;
     qApp->installEventFilter(this);
     w->grabMouse();
+    // Pointer motion may arrive late or merged; the pointer's position is
+    // also read directly, so the windows keep up with it whatever arrives.
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, [this] { follow(QCursor::pos()); });
+    poll.start(15);
     FLoop.exec();
+    poll.stop();
     qApp->removeEventFilter(this);
     if (FWidget) FWidget->releaseMouse();
   }

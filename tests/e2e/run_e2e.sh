@@ -13,7 +13,7 @@ PROG=${1:?usage: run_e2e.sh PATH/TO/vydemo}
 PROG=$(readlink -f "$PROG")
 
 missing=()
-for tool in Xvfb openbox xcompmgr xdotool xwininfo xprop xdpyinfo xsetroot wmctrl import convert od; do
+for tool in Xvfb openbox xcompmgr xdotool xwininfo xdpyinfo xsetroot wmctrl import convert; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if ((${#missing[@]})); then
@@ -28,9 +28,10 @@ XVFB_PID='' WM_PID='' CM_PID='' APP_PID=''
 # alive PID: the process runs (a child that has ended but is not reaped yet
 # does not count).
 alive() {
-  local s
-  s=$(ps -o stat= -p "$1" 2>/dev/null)
-  [ -n "$s" ] && [[ $s != Z* ]]
+  local line
+  read -r line 2>/dev/null <"/proc/$1/stat" || return 1
+  line=${line##*) }
+  [ "${line%% *}" != Z ]
 }
 stop() {  # stop PID: ends one process that this script started and reaps it
   [ -n "$1" ] || return 0
@@ -65,22 +66,23 @@ export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 for n in $(seq 90 99); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  if DISPLAY=":$n" wait_until 10 xdpyinfo >/dev/null 2>&1; then
+  # Our server, not one that another run started on the same number meanwhile.
+  if DISPLAY=":$n" wait_until 10 xdpyinfo >/dev/null 2>&1 && alive "$XVFB_PID"; then
     export DISPLAY=":$n"
     break
   fi
   stop "$XVFB_PID"; XVFB_PID=''
 done
 [ -n "$XVFB_PID" ] || { echo "e2e: could not start Xvfb on :90..:99" >&2; cat "$WORK/xvfb.log" >&2; exit 2; }
-read -r SW SH < <(xdotool getdisplaygeometry)
+read -r SW _ < <(xdotool getdisplaygeometry)
 
 openbox >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 wait_until 10 sh -c 'wmctrl -m >/dev/null 2>&1' || { echo "e2e: openbox did not start" >&2; exit 2; }
 # After openbox, which clears the root window when it starts.
-xsetroot -solid '#2d5a88'
+xsetroot -solid '#2d5a88'  # 45 90 136
 ROOT=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 ROOT=$((ROOT))
 
@@ -99,7 +101,17 @@ start_program() {
   APP_PID=$!
   W1=$(timeout 15 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
   W2=$(timeout 15 xdotool search --sync --onlyvisible --name '^Form2$' 2>/dev/null | head -n1)
-  [ -n "$W1" ] && [ -n "$W2" ]
+  [ -n "$W1" ] && [ -n "$W2" ] && return 0
+  START_SEEN=''
+  local name id
+  for name in Form1 Form2; do
+    id=$(xdotool search --name "^$name\$" 2>/dev/null | head -n1)
+    if [ -z "$id" ]; then START_SEEN+="$name: no window; "
+    else START_SEEN+="$name: $(xwininfo -id "$id" | grep -o 'Map State: .*'); "; fi
+  done
+  alive "$APP_PID" || START_SEEN+="the program has ended; "
+  START_SEEN+=$(cat "$WORK/vydemo.log")
+  return 1
 }
 
 # wait_program TIMEOUT_S: waits for the program to end; sets STATUS to its exit
@@ -132,14 +144,9 @@ shoot() { import -window root -depth 8 "rgb:$SHOT" 2>/dev/null; }
 
 # pixel X Y: "R G B" of the last screenshot at screen X, Y.
 pixel() {
-  local v
-  v=$(od -An -tu1 -v -j $((($2 * SW + $1) * 3)) -N3 "$SHOT")
-  echo $v
-}
-
-# region_colours X Y W H: number of distinct colours in a screen rectangle.
-region_colours() {
-  convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" -crop "${3}x${4}+$1+$2" +repage -format '%k' info:
+  local r g b
+  read -r r g b < <(od -An -tu1 -v -j $((($2 * SW + $1) * 3)) -N3 "$SHOT")
+  echo "$r $g $b"
 }
 
 # composed ARGB...: the colour that brushes (0xAARRGGBB, bottom to top, over a
@@ -223,31 +230,41 @@ check_colours() {  # check_colours TAB NAME
 # Features of the three pages, as rectangles in the content window that show
 # something on their own page and plain page background on the others:
 # the tail of the second caption on page 0, the bottom edge of the radio group
-# on page 1, the middle of the portrait on page 2.
+# on page 1, the middle of the portrait on page 2. Read from the content
+# window's own picture, whatever lies above it on the screen.
 PAGE_FEATURE=('200 66 50 13' '20 103 150 6' '226 150 40 40')
 PAGE_SEEN=''
-page_shown() {  # page_shown N: the content window shows page N, above the main window
-  local i x y w h k bg1 bg2
+page_shown() {  # page_shown N: the content window shows page N
+  local i x y w h k ok=0
   geometry "$W2"
-  shoot
+  import -window "$W2" -depth 8 "rgb:$WORK/form2.rgb" 2>/dev/null || return 1
   PAGE_SEEN=''
   for i in 0 1 2; do
     read -r x y w h <<<"${PAGE_FEATURE[i]}"
-    k=$(region_colours $((GX + x)) $((GY + y)) "$w" "$h")
+    k=$(convert -size "${GW}x${GH}" -depth 8 "rgb:$WORK/form2.rgb" -crop "${w}x${h}+$x+$y" +repage -format '%k' info:)
     PAGE_SEEN+="page $i area: $k colours; "
-    if [ "$i" = "$1" ]; then ((k > 1)) || return 1; else ((k == 1)) || return 1; fi
+    if [ "$i" = "$1" ]; then ((k > 1)) || ok=1; else ((k == 1)) || ok=1; fi
   done
-  # Plain page background over two different ellipses of the main window: the
-  # same neutral colour at both when the content window is on top.
-  bg1=$(pixel $((GX + 20)) $((GY + 150)))
-  bg2=$(pixel $((GX + 300)) $((GY + 300)))
-  PAGE_SEEN+="page background $bg1 and $bg2"
-  near "$bg1" "$bg2" 2 || return 1
-  local c; read -ra c <<<"$bg1"
-  near "$bg1" "${c[0]} ${c[0]} ${c[0]}" 2
+  return $ok
 }
 check_page() {  # check_page N NAME
   if wait_until 5 page_shown "$1"; then pass "$2"; else fail "$2" "$PAGE_SEEN"; fi
+}
+
+# The content window is on top: its plain page background shows the same
+# neutral colour on the screen over two different ellipses of the main window.
+on_top() {
+  local bg1 bg2 c
+  geometry "$W2"
+  shoot
+  bg1=$(pixel $((GX + 20)) $((GY + 150)))
+  bg2=$(pixel $((GX + 300)) $((GY + 300)))
+  ON_TOP_SEEN="page background on screen: $bg1 over ellipse 1, $bg2 over ellipses 2 and 4"
+  read -ra c <<<"$bg1"
+  near "$bg1" "$bg2" 2 && near "$bg1" "${c[0]} ${c[0]} ${c[0]}" 2
+}
+check_on_top() {  # check_on_top NAME
+  if wait_until 3 on_top; then pass "$1"; else fail "$1" "$ON_TOP_SEEN"; fi
 }
 
 click_at() {  # click_at X Y: left click at main-window coordinates
@@ -266,7 +283,7 @@ BG=$(pixel 1 1)  # the desktop as the compositor paints it
 if start_program; then
   pass "program shows windows titled Form1 and Form2"
 else
-  fail "program shows windows titled Form1 and Form2" "$(cat "$WORK/vydemo.log")"
+  fail "program shows windows titled Form1 and Form2" "$START_SEEN"
   echo "$PASSED passed, $FAILED failed"
   exit 1
 fi
@@ -283,11 +300,13 @@ else
 fi
 
 check_colours 0 "Seite 1: ellipse colours over the desktop, alpha-0 pixels show the desktop"
-check_page 0 "Seite 1: Form2 shows page 0 (Close button), above Form1"
+check_page 0 "Seite 1: Form2 shows page 0"
+check_on_top "Form2 is above Form1 at start"
 
 click_at 400 12
 check_colours 2 "click on Seite 3: ellipses in its colours"
-check_page 2 "click on Seite 3: Form2 shows page 2 (portrait), above Form1"
+check_page 2 "click on Seite 3: Form2 shows page 2 (portrait)"
+check_on_top "Form2 stays above Form1 after a click on Form1"
 
 # Hover: the close circle grows from 24 to 48 pixels and takes its hover
 # picture; points 13 px left and right of its centre lie outside the resting
@@ -326,6 +345,7 @@ FRAME1=$(xwininfo -id "$W1" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\
 FRAME1=$((FRAME1))
 [ "$FRAME1" = "$ROOT" ] && FRAME1=$((W1))
 window_under() {  # window_under X Y (main-window coordinates)
+  # shellcheck disable=SC2034  # set by the eval below
   local X Y SCREEN WINDOW
   form1_geometry
   eval "$(xdotool mousemove --sync $((F1X + $1)) $((F1Y + $2)) getmouselocation --shell)"
@@ -342,7 +362,7 @@ fi
 
 click_at 577 20
 check_colours 1 "back arrow on Seite 3: Seite 2 colours"
-check_page 1 "back arrow on Seite 3: Form2 shows page 1 (radio group), above Form1"
+check_page 1 "back arrow on Seite 3: Form2 shows page 1 (radio group)"
 click_at 577 20
 check_colours 0 "back arrow on Seite 2: Seite 1 colours"
 click_at 577 20
@@ -350,12 +370,21 @@ sleep 0.5  # nothing may change; give a wrong page switch time to show
 check_colours 0 "back arrow on Seite 1: stays on Seite 1"
 check_page 0 "back arrow on Seite 1: Form2 still shows page 0"
 
+# A move by the window manager: Form2 follows. The new place leaves room on
+# the screen for the drags below.
+xdotool windowmove "$W1" 100 60
+moved_by_wm() {
+  form1_geometry; geometry "$W2"
+  [ "$F1X,$F1Y" = "100,60" ] && [ "$GX,$GY" = "140,87" ]
+}
+if wait_until 5 moved_by_wm; then pass "Form2 follows a move of Form1 by the window manager"
+else fail "Form2 follows a move of Form1 by the window manager" "Form1 at $F1X,$F1Y (want 100,60), Form2 at $GX,$GY"; fi
+
 # Move by dragging the surface at (300,395): ellipse 4 only, no control, below
 # the content window. Both windows move by the pointer's distance while the
 # button is held.
 form1_geometry
-SX=$F1X SY=$F1Y
-DX=$((F1X > SW / 2 ? -15 : 15)) DY=$((F1Y > SH / 2 ? -20 : 20))
+SX=$F1X SY=$F1Y DX=15 DY=20
 xdotool mousemove --sync $((F1X + 300)) $((F1Y + 395)) mousedown 1
 DRAG_ERR=''
 for step in 1 2 3 4 5; do
@@ -369,9 +398,7 @@ for step in 1 2 3 4 5; do
   wait_until 3 follows || DRAG_ERR+="step $step: Form1 at $F1X,$F1Y (want $want1), Form2 at $GX,$GY (want $want2); "
 done
 xdotool mouseup 1
-sleep 0.2
-form1_geometry; geometry "$W2"
-[ "$F1X,$F1Y" = "$want1" ] && [ "$GX,$GY" = "$want2" ] || DRAG_ERR+="after release: Form1 at $F1X,$F1Y, Form2 at $GX,$GY"
+wait_until 3 follows || DRAG_ERR+="after release: Form1 at $F1X,$F1Y, Form2 at $GX,$GY"
 if [ -z "$DRAG_ERR" ]; then pass "dragging the surface moves Form1, Form2 follows during the drag"
 else fail "dragging the surface moves Form1, Form2 follows during the drag" "$DRAG_ERR"; fi
 
@@ -409,7 +436,7 @@ else fail "the back image fills the grown window" "at (660,400): $GROWN_SEEN, wa
 # A close request (WM_DELETE_WINDOW through the window manager) for Form2 alone.
 wmctrl -i -c "$W2"
 sleep 1
-if kill -0 "$APP_PID" 2>/dev/null && viewable "$W1" && viewable "$W2"; then
+if alive "$APP_PID" && viewable "$W1" && viewable "$W2"; then
   pass "a close request for Form2 alone is refused, both windows stay"
 else
   fail "a close request for Form2 alone is refused, both windows stay"
@@ -428,9 +455,8 @@ APP_PID=''
 # ==================================================================================
 stop "$CM_PID"; CM_PID=''
 COMPOSITED=0
-sleep 0.3
-shoot
-BG=$(pixel 1 1)
+desktop_plain() { shoot; BG=$(pixel 1 1); [ "$BG" = "45 90 136" ]; }
+wait_until 3 desktop_plain  # the solid root colour is back
 
 if start_program; then
   # Translucent pixels show their premultiplied colour, alpha-0 pixels the desktop.
@@ -446,7 +472,7 @@ if start_program; then
   if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "Close button on page 0 ends the program with status 0"
   else fail "Close button on page 0 ends the program with status 0" "status $STATUS"; kill_program; fi
 else
-  fail "program starts without a compositor" "$(cat "$WORK/vydemo.log")"
+  fail "program starts without a compositor" "$START_SEEN"; kill_program
 fi
 APP_PID=''
 
@@ -459,7 +485,7 @@ if start_program; then
   if [ "$STATUS" = 0 ] && ! viewable "$W2"; then pass "a close request for Form1 closes both windows, status 0"
   else fail "a close request for Form1 closes both windows, status 0" "status $STATUS"; kill_program; fi
 else
-  fail "program starts for the close request" "$(cat "$WORK/vydemo.log")"
+  fail "program starts for the close request" "$START_SEEN"; kill_program
 fi
 APP_PID=''
 

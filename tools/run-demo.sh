@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Starts the demo program.
+#
+#   run-demo.sh BUILD_DIR               show it on the current display; with no
+#                                       display, run it for a few seconds on a
+#                                       private X server and save a screenshot
+#                                       to BUILD_DIR/vydemo.png
+#   run-demo.sh BUILD_DIR --shots DIR   make the pictures for the README:
+#                                       DIR/screenshot.png (first tab) and
+#                                       DIR/screenshot-page3.png ("Seite 3")
+set -u
+
+BUILD=${1:?usage: run-demo.sh BUILD_DIR [--shots DIR]}
+PROG=$(readlink -f "$BUILD/app/vydemo")
+SHOTS=''
+if [ "${2:-}" = --shots ]; then
+  SHOTS=${3:?usage: run-demo.sh BUILD_DIR --shots DIR}
+fi
+[ -x "$PROG" ] || { echo "run-demo: no program at $BUILD/app/vydemo" >&2; exit 1; }
+
+if [ -z "$SHOTS" ]; then
+  if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    exec "$PROG"
+  fi
+  if [ -n "${WAYLAND_DISPLAY:-}" ] && [ -S "${XDG_RUNTIME_DIR:-/nonexistent}/$WAYLAND_DISPLAY" ]; then
+    exec "$PROG"  # it says so itself when it needs XWayland
+  fi
+fi
+
+for tool in Xvfb openbox xcompmgr xdotool xdpyinfo xsetroot import convert; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "run-demo: $tool is missing (run 'make deps')" >&2; exit 1; }
+done
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-demo.XXXXXX")
+XVFB_PID='' WM_PID='' CM_PID='' APP_PID=''
+alive() {  # alive PID: runs (an ended child that is not reaped yet does not count)
+  local line
+  read -r line 2>/dev/null <"/proc/$1/stat" || return 1
+  line=${line##*) }
+  [ "${line%% *}" != Z ]
+}
+stop() {  # stop PID: ends one process that this script started
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null
+  for _ in $(seq 50); do alive "$1" || break; sleep 0.1; done
+  kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+  return 0
+}
+cleanup() {
+  stop "$APP_PID"; stop "$CM_PID"; stop "$WM_PID"; stop "$XVFB_PID"
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+wait_until() {  # wait_until TIMEOUT_S COMMAND...
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+for n in $(seq 90 99); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  # Our server, not one that another run started on the same number meanwhile.
+  if DISPLAY=":$n" wait_until 10 xdpyinfo >/dev/null 2>&1 && alive "$XVFB_PID"; then
+    export DISPLAY=":$n"
+    break
+  fi
+  stop "$XVFB_PID"; XVFB_PID=''
+done
+[ -n "$XVFB_PID" ] || { echo "run-demo: could not start Xvfb on :90..:99" >&2; exit 1; }
+
+BACKGROUND=2d5a88
+# The desktop colour, also as the root pixmap that a compositing manager paints
+# (it ignores the plain root background and shows grey instead).
+set_desktop() {
+  xsetroot -solid "#$BACKGROUND"
+  command -v python3 >/dev/null 2>&1 || return 0
+  python3 - "$BACKGROUND" <<'EOF' || true
+import ctypes, ctypes.util, sys
+x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+P, L, I = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int
+for name, res, args in [
+    ("XOpenDisplay", P, [ctypes.c_char_p]), ("XDefaultScreen", I, [P]), ("XRootWindow", L, [P, I]),
+    ("XDefaultDepth", I, [P, I]), ("XCreatePixmap", L, [P, L, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]),
+    ("XCreateGC", P, [P, L, L, P]), ("XSetForeground", I, [P, P, L]),
+    ("XFillRectangle", I, [P, L, P, I, I, ctypes.c_uint, ctypes.c_uint]), ("XInternAtom", L, [P, ctypes.c_char_p, I]),
+    ("XChangeProperty", I, [P, L, L, L, I, I, P, I]), ("XSetWindowBackgroundPixmap", I, [P, L, L]),
+    ("XClearWindow", I, [P, L]), ("XSetCloseDownMode", I, [P, I]), ("XCloseDisplay", I, [P])]:
+    getattr(x, name).restype, getattr(x, name).argtypes = res, args
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(1)
+screen = x.XDefaultScreen(d)
+root = x.XRootWindow(d, screen)
+pixmap = x.XCreatePixmap(d, root, 1, 1, x.XDefaultDepth(d, screen))
+gc = x.XCreateGC(d, pixmap, 0, None)
+x.XSetForeground(d, gc, int(sys.argv[1], 16))
+x.XFillRectangle(d, pixmap, gc, 0, 0, 1, 1)
+value = (L * 1)(pixmap)
+for atom in (b"_XROOTPMAP_ID", b"ESETROOT_PMAP_ID"):
+    x.XChangeProperty(d, root, x.XInternAtom(d, atom, 0), 20, 32, 0, value, 1)  # XA_PIXMAP, replace
+x.XSetWindowBackgroundPixmap(d, root, pixmap)
+x.XClearWindow(d, root)
+x.XSetCloseDownMode(d, 1)  # RetainPermanent: the pixmap outlives this client
+x.XCloseDisplay(d)
+EOF
+}
+
+start_compositor() {
+  xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
+  CM_PID=$!
+  wait_until 10 sh -c 'xwininfo -root -children | grep -q "\"xcompmgr\""'
+}
+
+W1='' W2=''
+start_program() {
+  "$PROG" >"$WORK/vydemo.log" 2>&1 &
+  APP_PID=$!
+  W1=$(timeout 15 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
+  if [ -z "$W1" ]; then
+    echo "run-demo: the program did not show its main window" >&2
+    cat "$WORK/vydemo.log" >&2
+    exit 1
+  fi
+  W2=$(timeout 5 xdotool search --sync --onlyvisible --name '^Form2$' 2>/dev/null | head -n1)
+  [ -n "$W2" ] || echo "run-demo: the content window did not appear" >&2
+}
+
+# Puts the main window at 40, 40 so that the pictures have a margin of desktop.
+place_main_window() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  xdotool windowmove "$W1" 40 40
+  placed() { eval "$(xdotool getwindowgeometry --shell "$W1")"; [ "$X,$Y" = 40,40 ]; }
+  wait_until 5 placed
+}
+
+# snapshot FILE: the screen around both windows.
+snapshot() {
+  # shellcheck disable=SC2034  # set by the eval below
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$W1")"
+  local x0=$((X - 24)) y0=$((Y - 24)) x1=$((X + WIDTH + 24)) y1=$((Y + HEIGHT + 24))
+  ((x0 < 0)) && x0=0
+  ((y0 < 0)) && y0=0
+  import -window root "$WORK/root.png" 2>/dev/null &&
+    convert "$WORK/root.png" -crop "$((x1 - x0))x$((y1 - y0))+$x0+$y0" +repage "$1"
+}
+
+if [ -z "$SHOTS" ]; then
+  openbox >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  wait_until 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+  set_desktop  # after openbox, which clears the root window when it starts
+  start_compositor
+  start_program
+  place_main_window
+  sleep 3
+  snapshot "$BUILD/vydemo.png" || exit 1
+  echo "No display: ran the demo on a private X server for a few seconds; screenshot:"
+  readlink -f "$BUILD/vydemo.png"
+  exit 0
+fi
+
+# The README pictures: no window manager, so nothing but the program places
+# or stacks its windows.
+mkdir -p "$SHOTS"
+set_desktop
+start_compositor
+start_program
+[ -n "$W2" ] || exit 1
+place_main_window
+xdotool mousemove 1270 790  # the pointer away from the windows
+sleep 2
+snapshot "$SHOTS/screenshot.png" || exit 1
+xdotool mousemove --sync 440 52 click 1  # the tab "Seite 3" at (400, 12) in the main window
+xdotool mousemove 1270 790
+sleep 2
+snapshot "$SHOTS/screenshot-page3.png" || exit 1
+readlink -f "$SHOTS/screenshot.png" "$SHOTS/screenshot-page3.png"
