@@ -1,6 +1,9 @@
 #include "platform/Win32.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <QCursor>
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -108,6 +111,14 @@ void TraceFirstFrame() {
   std::fflush(stderr);
 }
 
+// Sends what is queued for the window system now. Moves and sizes made from
+// a timer would otherwise wait in the connection's buffer until the next event
+// from the display arrives, and the windows would trail the pointer by a step.
+void FlushWindowSystem() {
+  if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+    xcb_flush(x11->connection());
+}
+
 // Runs the interactive move or sizing of a window until the mouse button is
 // released: the window follows the pointer, and its move and size
 // notifications run as it goes.
@@ -172,6 +183,7 @@ private:
       const int x = FStart.Left + dx, y = FStart.Top + dy;
       if (x != FForm->Left() || y != FForm->Top()) FForm->SetBounds(x, y, FForm->Width(), FForm->Height());
     }
+    FlushWindowSystem();
   }
 
   TForm* FForm;
