@@ -5,7 +5,6 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <QCursor>
-#include <QEventLoop>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
@@ -119,48 +118,55 @@ void FlushWindowSystem() {
     xcb_flush(x11->connection());
 }
 
-// Runs the interactive move or sizing of a window until the mouse button is
-// released: the window follows the pointer, and its move and size
-// notifications run as it goes.
+// The interactive move or sizing of a window, from the press that starts it
+// to the release of the mouse button: the window follows the pointer, and its
+// move and size notifications run as it goes. It runs in the ordinary event
+// loop, not a nested one, and ends itself.
 class InteractiveDrag : public QObject {
 public:
-  InteractiveDrag(TForm* form, bool sizing) : FForm(form), FSizing(sizing) {}
+  InteractiveDrag(TForm* form, bool sizing) : FForm(form), FSizing(sizing), FAlive(form) {}
 
-  void run() {
+  // Starts following the pointer; false when no button is held or the window
+  // has no native window, in which case nothing happens.
+  bool start() {
     QWidget* w = NativeWidget(FForm);
-    if (!w || QGuiApplication::mouseButtons() == Qt::NoButton) return;
+    if (!w || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
     FWidget = w;
     FStartCursor = QCursor::pos();
     FStart = FForm->BoundsRect();
-    TComponent::Guard alive(FForm);
-    FAlive = &alive;
     qApp->installEventFilter(this);
     w->grabMouse();
     // Pointer motion may arrive late or merged; the pointer's position is
     // also read directly, so the windows keep up with it whatever arrives.
-    QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, [this] { follow(QCursor::pos()); });
-    poll.start(15);
-    FLoop.exec();
-    poll.stop();
+    FPoll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FPoll, &QTimer::timeout, this, [this] { follow(QCursor::pos()); });
+    FPoll.start(15);
+    return true;
+  }
+
+  void finish() {
+    if (FFinished) return;
+    FFinished = true;
+    FPoll.stop();
     qApp->removeEventFilter(this);
     if (FWidget) FWidget->releaseMouse();
+    deleteLater();
   }
 
 protected:
   bool eventFilter(QObject*, QEvent* e) override {
+    if (FFinished) return false;
     switch (e->type()) {
       case QEvent::MouseMove:
         follow(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
         return true;
       case QEvent::MouseButtonRelease:
         follow(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
-        FLoop.quit();
+        finish();
         return false;
       case QEvent::Hide:
       case QEvent::Close:
-        if (!FWidget || !FWidget->isVisible()) FLoop.quit();
+        if (!FWidget || !FWidget->isVisible()) finish();
         return false;
       default:
         return false;
@@ -169,8 +175,9 @@ protected:
 
 private:
   void follow(QPoint cursor) {
-    if (!*FAlive || !FWidget) {
-      FLoop.quit();
+    if (FFinished) return;
+    if (!FAlive || !FWidget) {
+      finish();
       return;
     }
     const int dx = cursor.x() - FStartCursor.x();
@@ -188,12 +195,18 @@ private:
 
   TForm* FForm;
   bool FSizing;
+  TComponent::Guard FAlive;
   QPointer<QWidget> FWidget;
   QPoint FStartCursor;
   TRect FStart;
-  TComponent::Guard* FAlive = nullptr;
-  QEventLoop FLoop;
+  QTimer FPoll;
+  bool FFinished = false;
 };
+
+QPointer<InteractiveDrag>& CurrentDrag() {
+  static QPointer<InteractiveDrag> drag;
+  return drag;
+}
 
 }  // namespace
 
@@ -338,8 +351,13 @@ std::intptr_t SendMessageW(HWND hWnd, unsigned Msg, std::uintptr_t wParam, std::
   const std::uintptr_t command = wParam & 0xFFF0u;
   if (command != SC_MOVE && command != SC_SIZE) return 0;
   if (!rec.interactiveDrag) return 0;
-  InteractiveDrag drag(f, command == SC_SIZE);
-  drag.run();
+  // One drag at a time; a new press replaces a drag whose release was lost.
+  if (InteractiveDrag* previous = CurrentDrag()) previous->finish();
+  auto* drag = new InteractiveDrag(f, command == SC_SIZE);
+  if (drag->start())
+    CurrentDrag() = drag;
+  else
+    delete drag;
   return 0;
 }
 

@@ -75,9 +75,10 @@ bool PtInRegion(HRGN region, int X, int Y);
 bool ReleaseCapture();
 
 // WM_SYSCOMMAND with SC_MOVE or SC_SIZE (the low four bits of SC_SIZE name the
-// edge; 8 is the bottom-right corner) runs the interactive move or sizing until
-// the mouse button is released, and returns then. The window's moves and size
-// changes arrive as the drag goes on.
+// edge; 8 is the bottom-right corner) starts the interactive move or sizing,
+// which lasts until the mouse button is released. The window's moves and size
+// changes arrive as the drag goes on, from the event loop; the call itself
+// returns at once.
 std::intptr_t SendMessageW(HWND hWnd, unsigned Msg, std::uintptr_t wParam, std::intptr_t lParam);
 
 }  // namespace vy
