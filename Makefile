@@ -8,7 +8,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages for building, the unit tests, the end-to-end tests and `make run`.
 DEPS := g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev \
-        libbenchmark-dev libxcb1-dev libxcb-shape0-dev fonts-wine xvfb xauth openbox xcompmgr \
+        libbenchmark-dev libxcb1-dev fonts-wine xvfb xauth openbox xcompmgr \
         xdotool x11-utils x11-xserver-utils imagemagick wmctrl
 
 .PHONY: deps build test unit-test sanitize run bench install clean

@@ -39,6 +39,11 @@ const char* kSuppressChildPaint = "vySuppressChildPaint";
 
 QWidget* NativeWidget(TControl* control) { return control ? control->impl().widget.data() : nullptr; }
 
+QPoint& LastPressScreenPos() {
+  static QPoint pos;
+  return pos;
+}
+
 bool SuppressesChildPaint(const QWidget* topLevel) {
   return topLevel && topLevel->property(kSuppressChildPaint).toBool();
 }
@@ -86,6 +91,7 @@ void ControlWidget::paintEvent(QPaintEvent*) {
 
 void ControlWidget::mousePressEvent(QMouseEvent* e) {
   if (!control) return;
+  LastPressScreenPos() = e->globalPosition().toPoint();
   DispatchScope scope(this);
   // Window managers raise a window that is clicked; the windows that belong
   // to it go back above it first.

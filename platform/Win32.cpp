@@ -132,7 +132,9 @@ public:
     QWidget* w = NativeWidget(FForm);
     if (!w || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
     FWidget = w;
-    FStartCursor = QCursor::pos();
+    // Measured from where the press landed: on a busy machine the pointer
+    // may have moved on by the time the press is handled.
+    FStartCursor = LastPressScreenPos();
     FStart = FForm->BoundsRect();
     qApp->installEventFilter(this);
     w->grabMouse();

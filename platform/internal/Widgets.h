@@ -67,6 +67,8 @@ struct ControlBridge {
 };
 
 QWidget* NativeWidget(TControl* control);
+// Where on the screen the last mouse press on any control landed.
+QPoint& LastPressScreenPos();
 // Whether painting of graphic controls by the window system is suppressed in
 // this top-level window (a window that presents a composed image of its own).
 bool SuppressesChildPaint(const QWidget* topLevel);
