@@ -33,20 +33,8 @@ done
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-demo.XXXXXX")
 XVFB_PID='' WM_PID='' CM_PID='' APP_PID=''
-alive() {  # alive PID: runs (an ended child that is not reaped yet does not count)
-  local line
-  read -r line 2>/dev/null <"/proc/$1/stat" || return 1
-  line=${line##*) }
-  [ "${line%% *}" != Z ]
-}
-stop() {  # stop PID: ends one process that this script started
-  [ -n "$1" ] || return 0
-  kill "$1" 2>/dev/null
-  for _ in $(seq 50); do alive "$1" || break; sleep 0.1; done
-  kill -9 "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-  return 0
-}
+# shellcheck source=tools/xsession.sh
+. "$(dirname "$0")/xsession.sh"
 cleanup() {
   stop "$APP_PID"; stop "$CM_PID"; stop "$WM_PID"; stop "$XVFB_PID"
   rm -rf "$WORK"
@@ -54,27 +42,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-wait_until() {  # wait_until TIMEOUT_S COMMAND...
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-for n in $(seq 90 99); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  # Our server, not one that another run started on the same number meanwhile.
-  if DISPLAY=":$n" wait_until 10 xdpyinfo >/dev/null 2>&1 && alive "$XVFB_PID"; then
-    export DISPLAY=":$n"
-    break
-  fi
-  stop "$XVFB_PID"; XVFB_PID=''
-done
+start_xvfb || XVFB_PID=''
 [ -n "$XVFB_PID" ] || { echo "run-demo: could not start Xvfb on :90..:99" >&2; exit 1; }
 
 BACKGROUND=2d5a88

@@ -25,21 +25,8 @@ fi
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-e2e.XXXXXX")
 XVFB_PID='' WM_PID='' CM_PID='' APP_PID=''
 
-# alive PID: the process runs (a child that has ended but is not reaped yet
-# does not count).
-alive() {
-  local line
-  read -r line 2>/dev/null <"/proc/$1/stat" || return 1
-  line=${line##*) }
-  [ "${line%% *}" != Z ]
-}
-stop() {  # stop PID: ends one process that this script started and reaps it
-  [ -n "$1" ] || return 0
-  kill "$1" 2>/dev/null
-  wait_until 5 eval '! alive '"$1" || kill -9 "$1" 2>/dev/null
-  wait "$1" 2>/dev/null
-  return 0
-}
+# shellcheck source=tools/xsession.sh
+. "$(dirname "$0")/../../tools/xsession.sh"
 cleanup() {
   stop "$APP_PID"; stop "$CM_PID"; stop "$WM_PID"; stop "$XVFB_PID"
   rm -rf "$WORK"
@@ -51,30 +38,9 @@ PASSED=0 FAILED=0
 pass() { PASSED=$((PASSED + 1)); echo "PASS  $1"; }
 fail() { FAILED=$((FAILED + 1)); echo "FAIL  $1${2:+ -- $2}"; }
 
-# wait_until TIMEOUT_S COMMAND...: polls COMMAND every 0.1 s until it succeeds.
-wait_until() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
 # --- X server, window manager, compositor -----------------------------------------
 
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
-for n in $(seq 90 99); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  # Our server, not one that another run started on the same number meanwhile.
-  if DISPLAY=":$n" wait_until 10 xdpyinfo >/dev/null 2>&1 && alive "$XVFB_PID"; then
-    export DISPLAY=":$n"
-    break
-  fi
-  stop "$XVFB_PID"; XVFB_PID=''
-done
+start_xvfb || true
 [ -n "$XVFB_PID" ] || { echo "e2e: could not start Xvfb on :90..:99" >&2; cat "$WORK/xvfb.log" >&2; exit 2; }
 read -r SW _ < <(xdotool getdisplaygeometry)
 

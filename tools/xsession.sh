@@ -1,0 +1,50 @@
+# shellcheck shell=bash
+# Helpers for scripts that run the program on a private X server; sourced by
+# tools/run-demo.sh and tests/e2e/run_e2e.sh. They expect WORK (a scratch
+# folder) to be set and fill in XVFB_PID and DISPLAY.
+
+alive() {  # alive PID: runs (an ended child that is not reaped yet does not count)
+  local line
+  read -r line 2>/dev/null <"/proc/$1/stat" || return 1
+  line=${line##*) }
+  [ "${line%% *}" != Z ]
+}
+
+# wait_until TIMEOUT_S COMMAND...: polls COMMAND every 0.1 s until it succeeds.
+wait_until() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
+stop() {  # stop PID: ends one process that this script started and reaps it
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null
+  wait_until 5 eval '! alive '"$1" || kill -9 "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+  return 0
+}
+
+# start_xvfb: starts Xvfb on the first free display of :90..:99 and exports
+# DISPLAY; fails when none could be started. -noreset keeps the server from
+# resetting (and refusing connections meanwhile) whenever its last client leaves.
+start_xvfb() {
+  export QT_QPA_PLATFORM=xcb
+  unset WAYLAND_DISPLAY
+  local n
+  XVFB_PID=''
+  for n in $(seq 90 99); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    # Our server, not one that another run started on the same number meanwhile.
+    if DISPLAY=":$n" wait_until 10 xdpyinfo >/dev/null 2>&1 && alive "$XVFB_PID"; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    stop "$XVFB_PID"; XVFB_PID=''
+  done
+  return 1
+}
