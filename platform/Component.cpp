@@ -27,10 +27,4 @@ void TComponent::RemoveComponent(TComponent* c) {
   if (it != FComponents.end()) FComponents.erase(it);
 }
 
-TComponent* TComponent::FindComponent(const std::string& name) const {
-  for (TComponent* c : FComponents)
-    if (c->Name() == name) return c;
-  return nullptr;
-}
-
 }  // namespace vy

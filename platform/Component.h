@@ -20,7 +20,6 @@ public:
 
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   TComponent* Components(int index) const { return FComponents.at(static_cast<size_t>(index)); }
-  TComponent* FindComponent(const std::string& name) const;
 
   // True once destruction has begun; a component that is being torn down must
   // not start new work (repaints, timers) from the callbacks its parts raise.

@@ -9,7 +9,8 @@
 
 namespace vy {
 
-const char* BundledFontDirectory() { return "/usr/share/wine/fonts"; }
+// Where the wine fonts package puts its Tahoma.
+constexpr char kBundledFontDirectory[] = "/usr/share/wine/fonts";
 
 void EnsureBundledFonts() {
   static bool done = false;
@@ -18,7 +19,7 @@ void EnsureBundledFonts() {
   // fontconfig does not index the wine fonts folder, so the files are added
   // to the application's own font database when the family is missing.
   if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) return;
-  const QDir dir(QString::fromUtf8(BundledFontDirectory()));
+  const QDir dir(QString::fromUtf8(kBundledFontDirectory));
   for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
     const QString path = dir.filePath(QString::fromLatin1(file));
     if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);

@@ -10,7 +10,4 @@ namespace vy {
 // counts. Registers the bundled families first.
 bool FontFamilyInstalled(const UnicodeString& family);
 
-// Where the bundled Tahoma is looked for; the wine fonts package puts it there.
-const char* BundledFontDirectory();
-
 }  // namespace vy

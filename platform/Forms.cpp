@@ -2,14 +2,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QWindow>
 #include <QPainter>
 #include <QSessionManager>
 #include <cstdio>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -287,8 +285,6 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
-namespace {
-
 void EnsureRuntimeDir() {
   if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return;
   const std::string dir = "/tmp/runtime-vy-" + std::to_string(getuid());
@@ -299,6 +295,8 @@ void EnsureRuntimeDir() {
     qputenv("XDG_RUNTIME_DIR", dir.c_str());
   }
 }
+
+namespace {
 
 const char kHeadlessHint[] = "(set DISPLAY, or run headless with QT_QPA_PLATFORM=offscreen or under Xvfb)";
 
@@ -345,7 +343,5 @@ void TApplication::Terminate() {
   FTerminated = true;
   QCoreApplication::exit(0);
 }
-
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
 
 }  // namespace vy

@@ -175,9 +175,6 @@ public:
   void Terminate();
   bool Terminated() const { return FTerminated; }
 
-  // Empties the event queue once, running what is due.
-  void ProcessMessages();
-
 private:
   int& FArgc;
   char** FArgv;

@@ -20,10 +20,6 @@ TColor ColorToRGB(TColor color) {
   }
 }
 
-UnicodeString Utf8ToUnicode(const std::string& text) {
-  return FromQString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
 std::string UnicodeToUtf8(const UnicodeString& text) { return ToQString(text).toStdString(); }
 
 QString ToQString(const UnicodeString& s) {

@@ -24,6 +24,13 @@ W* FillingChild(TControl* control) {
   return w;
 }
 
+// The radio group's box and the button group that holds its items.
+QGroupBox* GroupBox(const TControl* c) { return NativeWidget(const_cast<TControl*>(c))->findChild<QGroupBox*>(); }
+QButtonGroup* ItemGroup(const TControl* c) {
+  QGroupBox* box = GroupBox(c);
+  return box ? box->findChild<QButtonGroup*>(QStringLiteral("items")) : nullptr;
+}
+
 }  // namespace
 
 // --- TLabel -----------------------------------------------------------------------
@@ -78,13 +85,13 @@ TRadioGroup::TRadioGroup(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TRadioGroup::SetCaption(const UnicodeString& c) {
   FCaption = c;
-  if (auto* box = NativeWidget(this)->findChild<QGroupBox*>()) box->setTitle(ToQString(c));
+  if (QGroupBox* box = GroupBox(this)) box->setTitle(ToQString(c));
 }
 
 void TRadioGroup::ItemsChanged() {
-  auto* box = NativeWidget(this)->findChild<QGroupBox*>();
-  auto* group = box ? box->findChild<QButtonGroup*>(QStringLiteral("items")) : nullptr;
-  if (!group) return;
+  QGroupBox* box = GroupBox(this);
+  QButtonGroup* group = ItemGroup(this);
+  if (!box || !group) return;
   for (QAbstractButton* b : group->buttons()) delete b;
   for (int i = 0; i < FItems.Count(); ++i) {
     auto* radio = new QRadioButton(ToQString(FItems.Strings(i)), box);
@@ -94,16 +101,13 @@ void TRadioGroup::ItemsChanged() {
 }
 
 int TRadioGroup::ItemIndex() const {
-  auto* box = const_cast<TRadioGroup*>(this)->impl().widget->findChild<QGroupBox*>();
-  auto* group = box ? box->findChild<QButtonGroup*>(QStringLiteral("items")) : nullptr;
+  QButtonGroup* group = ItemGroup(this);
   return group ? group->checkedId() : -1;
 }
 
 void TRadioGroup::SetItemIndex(int index) {
-  auto* box = NativeWidget(this)->findChild<QGroupBox*>();
-  auto* group = box ? box->findChild<QButtonGroup*>(QStringLiteral("items")) : nullptr;
-  if (!group) return;
-  if (QAbstractButton* b = group->button(index)) b->setChecked(true);
+  if (QButtonGroup* group = ItemGroup(this))
+    if (QAbstractButton* b = group->button(index)) b->setChecked(true);
 }
 
 // --- TTabSheet / TPageControl -----------------------------------------------------

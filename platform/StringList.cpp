@@ -9,19 +9,9 @@ int TStringList::Add(const UnicodeString& s) {
   return Count() - 1;
 }
 
-void TStringList::Delete(int index) {
-  if (index < 0 || index >= Count()) throw std::out_of_range("TStringList::Delete: index out of range");
-  FLines.erase(FLines.begin() + index);
-}
-
 const UnicodeString& TStringList::Strings(int index) const {
   if (index < 0 || index >= Count()) throw std::out_of_range("TStringList::Strings: index out of range");
   return FLines[static_cast<size_t>(index)];
-}
-
-void TStringList::SetStrings(int index, const UnicodeString& s) {
-  if (index < 0 || index >= Count()) throw std::out_of_range("TStringList::SetStrings: index out of range");
-  FLines[static_cast<size_t>(index)] = s;
 }
 
 UnicodeString TStringList::Text() const {

@@ -13,20 +13,16 @@ public:
   TStringList(std::initializer_list<UnicodeString> lines) : FLines(lines) {}
 
   int Add(const UnicodeString& s);
-  void Delete(int index);
   void Clear() { FLines.clear(); }
   int Count() const { return static_cast<int>(FLines.size()); }
   // Line `index`; throws std::out_of_range for an index outside 0..Count()-1.
   const UnicodeString& Strings(int index) const;
-  void SetStrings(int index, const UnicodeString& s);
 
   // All lines, each followed by a line break.
   UnicodeString Text() const;
   // Replaces all lines; CR LF, LF and CR each end a line, so a text that holds
   // line breaks becomes several lines.
   void SetText(const UnicodeString& text);
-
-  void Assign(const TStringList& other) { FLines = other.FLines; }
 
 private:
   std::vector<UnicodeString> FLines;

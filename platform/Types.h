@@ -25,8 +25,7 @@ TColor ColorToRGB(TColor color);
 
 using UnicodeString = std::u16string;
 
-// UTF-8 <-> UTF-16 conversions for messages and file names.
-UnicodeString Utf8ToUnicode(const std::string& text);
+// UTF-8 of a UTF-16 text, for messages.
 std::string UnicodeToUtf8(const UnicodeString& text);
 
 struct TPoint {

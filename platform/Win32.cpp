@@ -2,13 +2,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#include <QCursor>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,14 +106,6 @@ void TraceFirstFrame() {
   std::fflush(stderr);
 }
 
-// Sends what is queued for the window system now. Moves and sizes made from
-// a timer would otherwise wait in the connection's buffer until the next event
-// from the display arrives, and the windows would trail the pointer by a step.
-void FlushWindowSystem() {
-  if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-    xcb_flush(x11->connection());
-}
-
 // The interactive move or sizing of a window, from the press that starts it
 // to the release of the mouse button: the window follows the pointer, and its
 // move and size notifications run as it goes. It runs in the ordinary event
@@ -138,18 +126,12 @@ public:
     FStart = FForm->BoundsRect();
     qApp->installEventFilter(this);
     w->grabMouse();
-    // Pointer motion may arrive late or merged; the pointer's position is
-    // also read directly, so the windows keep up with it whatever arrives.
-    FPoll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&FPoll, &QTimer::timeout, this, [this] { follow(QCursor::pos()); });
-    FPoll.start(15);
     return true;
   }
 
   void finish() {
     if (FFinished) return;
     FFinished = true;
-    FPoll.stop();
     qApp->removeEventFilter(this);
     if (FWidget) FWidget->releaseMouse();
     deleteLater();
@@ -192,7 +174,6 @@ private:
       const int x = FStart.Left + dx, y = FStart.Top + dy;
       if (x != FForm->Left() || y != FForm->Top()) FForm->SetBounds(x, y, FForm->Width(), FForm->Height());
     }
-    FlushWindowSystem();
   }
 
   TForm* FForm;
@@ -201,7 +182,6 @@ private:
   QPointer<QWidget> FWidget;
   QPoint FStartCursor;
   TRect FStart;
-  QTimer FPoll;
   bool FFinished = false;
 };
 
@@ -318,8 +298,6 @@ bool DeleteObject(HRGN region) {
   delete region;
   return region != nullptr;
 }
-
-bool PtInRegion(HRGN region, int X, int Y) { return region && region->region.contains(QPoint(X, Y)); }
 
 int SetWindowRgn(HWND hWnd, HRGN hRgn, bool bRedraw) {
   TForm* f = FormOf(hWnd);

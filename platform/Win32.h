@@ -70,7 +70,6 @@ bool DeleteObject(HRGN region);
 // Makes the region the window's area: nothing outside it is shown or hit. The
 // window takes the region over (null removes it).
 int SetWindowRgn(HWND hWnd, HRGN hRgn, bool bRedraw);
-bool PtInRegion(HRGN region, int X, int Y);
 
 bool ReleaseCapture();
 

@@ -32,15 +32,8 @@ for tool in Xvfb openbox xcompmgr xdotool xdpyinfo xsetroot import convert; do
 done
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-demo.XXXXXX")
-XVFB_PID='' WM_PID='' CM_PID='' APP_PID=''
 # shellcheck source=tools/xsession.sh
 . "$(dirname "$0")/xsession.sh"
-cleanup() {
-  stop "$APP_PID"; stop "$CM_PID"; stop "$WM_PID"; stop "$XVFB_PID"
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 start_xvfb || XVFB_PID=''
 [ -n "$XVFB_PID" ] || { echo "run-demo: could not start Xvfb on :90..:99" >&2; exit 1; }

@@ -1,7 +1,10 @@
 # shellcheck shell=bash
 # Helpers for scripts that run the program on a private X server; sourced by
 # tools/run-demo.sh and tests/e2e/run_e2e.sh. They expect WORK (a scratch
-# folder) to be set and fill in XVFB_PID and DISPLAY.
+# folder) to be set; the processes a script starts go in the PID variables
+# below, and everything is stopped and WORK removed when the script exits.
+
+XVFB_PID='' WM_PID='' CM_PID='' APP_PID=''
 
 alive() {  # alive PID: runs (an ended child that is not reaped yet does not count)
   local line
@@ -48,3 +51,10 @@ start_xvfb() {
   done
   return 1
 }
+
+cleanup() {
+  stop "$APP_PID"; stop "$CM_PID"; stop "$WM_PID"; stop "$XVFB_PID"
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM

@@ -67,6 +67,9 @@ struct ControlBridge {
 };
 
 QWidget* NativeWidget(TControl* control);
+// Gives the toolkit a private runtime folder when the session has none, so
+// that it does not warn about it. Call before the application object exists.
+void EnsureRuntimeDir();
 // Where on the screen the last mouse press on any control landed.
 QPoint& LastPressScreenPos();
 // Whether painting of graphic controls by the window system is suppressed in

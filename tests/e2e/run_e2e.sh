@@ -23,16 +23,8 @@ fi
 [ -x "$PROG" ] || { echo "e2e: no program at $PROG" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-e2e.XXXXXX")
-XVFB_PID='' WM_PID='' CM_PID='' APP_PID=''
-
 # shellcheck source=tools/xsession.sh
 . "$(dirname "$0")/../../tools/xsession.sh"
-cleanup() {
-  stop "$APP_PID"; stop "$CM_PID"; stop "$WM_PID"; stop "$XVFB_PID"
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 PASSED=0 FAILED=0
 pass() { PASSED=$((PASSED + 1)); echo "PASS  $1"; }
