@@ -6,6 +6,8 @@
 #include <QMoveEvent>
 #include <QWindow>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QSessionManager>
 #include <cstdio>
 #include <sys/stat.h>
@@ -82,6 +84,11 @@ bool FormWidget::event(QEvent* e) {
   return ControlWidget::event(e);
 }
 
+void FormWidget::resizeEvent(QResizeEvent* e) {
+  if (TForm* f = form(); f && !f->AcceptNativeSize(e->size().width(), e->size().height())) return;
+  ControlWidget::resizeEvent(e);
+}
+
 void FormWidget::moveEvent(QMoveEvent* e) {
   if (TForm* f = form()) f->NativeMoved(e->pos().x(), e->pos().y());
 }
@@ -102,6 +109,26 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, NoWidget{}), FCanvas(std:
   w->hide();
   AttachWidget(w);
   TControl::SetVisible(false);
+  FollowScreens();
+}
+
+void TForm::FollowScreens() {
+  const auto fit = [this] {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize all = screen->virtualSize();
+    SetMaxSize(all.width(), all.height());
+  };
+  fit();
+  // Screens come and go while the program runs; the limit goes with them.
+  QWidget* w = NativeWidget(this);
+  if (!w || !qApp) return;
+  const auto follow = [w, fit](QScreen* screen) {
+    if (screen) QObject::connect(screen, &QScreen::virtualGeometryChanged, w, fit);
+  };
+  for (QScreen* screen : QGuiApplication::screens()) follow(screen);
+  QObject::connect(qApp, &QGuiApplication::screenAdded, w, follow);
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, w, fit);
 }
 
 TForm::~TForm() { DoDestroy(); }
@@ -158,9 +185,47 @@ void TForm::FontChanged() {
 void TForm::SetMinSize(int w, int h) {
   FMinWidth = std::max(0, w);
   FMinHeight = std::max(0, h);
+  FMaxWidth = std::max(FMaxWidth, FMinWidth);
+  FMaxHeight = std::max(FMaxHeight, FMinHeight);
+  ApplySizeLimits();
+}
+
+void TForm::SetMaxSize(int w, int h) {
+  FMaxWidth = std::max(FMinWidth, w);
+  FMaxHeight = std::max(FMinHeight, h);
+  ApplySizeLimits();
+}
+
+void TForm::ApplySizeLimits() {
+  if (QWidget* w = NativeWidget(this)) {
+    // The toolkit passes these on as the window's size hints, so that the
+    // window manager's own sizing stops at them too.
+    w->setMinimumSize(FMinWidth, FMinHeight);
+    w->setMaximumSize(FMaxWidth, FMaxHeight);
+  }
+  if (ConstrainWidth(Width()) != Width() || ConstrainHeight(Height()) != Height())
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
+bool TForm::AcceptNativeSize(int w, int h) {
+  const int cw = ConstrainWidth(w), ch = ConstrainHeight(h);
+  if (cw == w && ch == h) return true;
+  // A window manager that ignores the size hints (or a program that sizes
+  // the window directly) is answered with the nearest allowed size.
+  if (QWidget* widget = NativeWidget(this)) widget->resize(cw, ch);
+  return false;
+}
+
+void TForm::SyncNativeVisibility() {
+  QWidget* w = NativeWidget(this);
+  if (!w || !Visible()) return;
+  const bool empty = Width() <= 0 || Height() <= 0;
+  if (w->isVisible() == empty) w->setVisible(!empty);
 }
 
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  AWidth = ConstrainWidth(AWidth);
+  AHeight = ConstrainHeight(AHeight);
   QWidget* w = NativeWidget(this);
   const bool moved = ALeft != Left() || ATop != Top();
   if (moved) FPlaced = true;
@@ -174,6 +239,7 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   } else {
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   }
+  SyncNativeVisibility();
   if (moved) {
     TComponent::Guard alive(this);
     Move();
@@ -189,13 +255,13 @@ void TForm::NativeMoved(int x, int y) {
 
 void TForm::SetVisible(bool v) {
   QWidget* w = NativeWidget(this);
-  if (v == Visible() && w && w->isVisible() == v) return;
+  const bool emptySize = Width() <= 0 || Height() <= 0;
+  if (v == Visible() && w && (w->isVisible() == v || (v && emptySize))) return;
   if (v) {
     TComponent::Guard alive(this);
     if (FOnShow) std::invoke(TNotifyEvent(FOnShow), this);
     if (!alive) return;
-    if (w && !FShown && Application && Application->MainFormOnTaskBar() && Application->MainForm() &&
-        Application->MainForm() != this) {
+    if (w && !FShown && IsOwnedWindow()) {
       // Owned by the main window: a utility window that the window manager
       // keeps above the main window, also when the main window is clicked.
       if (QWidget* mw = NativeWidget(Application->MainForm())) {
@@ -208,10 +274,16 @@ void TForm::SetVisible(bool v) {
     if (w && (FPlaced || FPosition == poDesigned)) w->move(Left(), Top());
     TControl::SetVisible(true);
     FShown = true;
+    SyncNativeVisibility();
     RaiseOwnedWindows();
   } else {
     TControl::SetVisible(false);
   }
+}
+
+bool TForm::IsOwnedWindow() const {
+  return Application && Application->MainFormOnTaskBar() && Application->MainForm() &&
+         Application->MainForm() != this;
 }
 
 void TForm::Close() {

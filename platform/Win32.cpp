@@ -167,8 +167,8 @@ private:
     const int dx = cursor.x() - FStartCursor.x();
     const int dy = cursor.y() - FStartCursor.y();
     if (FSizing) {
-      const int w = std::max(FForm->MinWidth(), std::max(1, FStart.Width() + dx));
-      const int h = std::max(FForm->MinHeight(), std::max(1, FStart.Height() + dy));
+      const int w = FForm->ConstrainWidth(std::max(1, FStart.Width() + dx));
+      const int h = FForm->ConstrainHeight(std::max(1, FStart.Height() + dy));
       if (w != FForm->Width() || h != FForm->Height()) FForm->SetBounds(FForm->Left(), FForm->Top(), w, h);
     } else {
       const int x = FStart.Left + dx, y = FStart.Top + dy;

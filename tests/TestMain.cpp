@@ -4,9 +4,23 @@
 
 #include "platform/internal/Widgets.h"
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The headless platform says so each time a window asks for something it
+// does not keep (stacking, size hints); that is expected here.
+void QuietHeadless(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  previousHandler(type, context, message);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   vy::EnsureRuntimeDir();
+  previousHandler = qInstallMessageHandler(QuietHeadless);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
