@@ -98,8 +98,9 @@ public:
 
   // Window-system state behind the window-system calls.
   std::uint32_t ExStyle() const { return FExStyle; }
-  void SetExStyle(std::uint32_t style);
-  bool Layered() const;
+  // A layered window shows only the frames it is handed.
+  void SetExStyle(std::uint32_t style, bool layered);
+  bool Layered() const { return FLayered; }
 
 protected:
   // Window definitions call this once all components and values are in place;
@@ -113,6 +114,7 @@ protected:
   // After each move of the window on the screen.
   virtual void Move() {}
   void Resize() override;
+  TRect NativeBounds() const override;
 
 private:
   friend class FormWidget;
@@ -150,6 +152,7 @@ private:
   int FMaxWidth = kUnlimitedSize;
   int FMaxHeight = kUnlimitedSize;
   std::uint32_t FExStyle = 0;
+  bool FLayered = false;
   std::unique_ptr<TCanvas> FCanvas;
   TNotifyEvent FOnCreate, FOnDestroy, FOnShow, FOnResize, FOnPaint;
   TCloseQueryEvent FOnCloseQuery;

@@ -11,7 +11,7 @@
 #include "Unit2.h"
 #include "controls/VYGDI.h"
 #include "platform/Picture.h"
-#include "platform/internal/Win32State.h"
+#include "Win32Record.h"
 
 using namespace vy;
 using namespace vy::test;
@@ -23,9 +23,10 @@ struct AppTest : ::testing::Test {
   char name[8] = "vydemo";
   char* argv[2] = {name, nullptr};
   std::unique_ptr<TApplication> app;
+  Win32Record rec;
 
   void SetUp() override {
-    Win32State().interactiveDrag = false;  // presses here are never released by a user
+    rec.interactiveDrag = false;  // presses here are never released by a user
     app = std::make_unique<TApplication>(argc, argv);
     Application->Initialize();
     Application->SetMainFormOnTaskBar(true);
@@ -99,7 +100,6 @@ TEST_F(AppTest, RebuildsAlternateBetweenTheTwoBuffersWithAFreshBitmapEachTime) {
 TEST_F(AppTest, RepaintRequestsBetweenTwoTicksGiveOnePresentation) {
   showMain();
   Form1->HeartbeatTimer(nullptr);  // whatever start-up left pending
-  Win32Record& rec = Win32State();
   const int before = rec.updateLayeredCalls;
   Form1->HeartbeatTimer(nullptr);
   EXPECT_EQ(rec.updateLayeredCalls, before) << "a tick without the flag does nothing";
@@ -117,10 +117,10 @@ TEST_F(AppTest, RepaintRequestsBetweenTwoTicksGiveOnePresentation) {
 }
 
 TEST_F(AppTest, LayeredStyleIsAddedOnce) {
-  const int before = Win32State().setWindowLongCalls;
+  const int before = rec.setWindowLongCalls;
   Form1->Paint();
   Form1->Paint();
-  EXPECT_EQ(Win32State().setWindowLongCalls, before + 1);
+  EXPECT_EQ(rec.setWindowLongCalls, before + 1);
   EXPECT_TRUE(Form1->Layered());
 }
 
@@ -273,8 +273,7 @@ TEST_F(AppTest, PressesMoveTheWindowOrSizeItNearTheRightEdgeWithAnyButton) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.x);
-    Win32Record& rec = Win32State();
-    const int calls = rec.sendMessageCalls;
+      const int calls = rec.sendMessageCalls;
     QTest::mouseClick(window(), r.button, Qt::NoModifier, QPoint(r.x, 395));
     EXPECT_EQ(rec.sendMessageCalls, calls + 1);
     EXPECT_EQ(rec.lastMsg, WM_SYSCOMMAND);

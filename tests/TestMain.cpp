@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "platform/internal/Widgets.h"
+#include "platform/internal/Controls.h"
 
 namespace {
 
