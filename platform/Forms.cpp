@@ -327,8 +327,6 @@ void TApplication::Initialize() {
   // Ending the session ends the program; the windows' own refusals to close
   // apply to close requests, not to this.
   QObject::connect(d->app.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager&) { Terminate(); });
-  if (!FontFamilyInstalled(u"Tahoma"))
-    std::fprintf(stderr, "vydemo: the font Tahoma is missing; install the fonts-wine package for the intended look\n");
 }
 
 int TApplication::Run() {

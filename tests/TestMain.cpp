@@ -1,13 +1,22 @@
-// One application object per test binary; tests run headless.
+// One application object per test binary; tests run headless and draw with
+// the program's embedded font, as the program does.
 #include <QApplication>
+#include <cstdio>
 #include <gtest/gtest.h>
 
+#include "ProgramFonts.h"
 #include "platform/internal/Widgets.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   vy::EnsureRuntimeDir();
   QApplication app(argc, argv);
+  try {
+    vy::AddProgramFonts();
+  } catch (const vy::EFontError& e) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+    return 1;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
