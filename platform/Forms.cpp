@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Fonts.h"
 #include "platform/internal/Painting.h"
 #include "platform/internal/Forms.h"
 #include "platform/internal/WindowSystem.h"
@@ -368,8 +367,6 @@ void TApplication::Initialize() {
   // Ending the session ends the program; the windows' own refusals to close
   // apply to close requests, not to this.
   QObject::connect(d->app.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager&) { Terminate(); });
-  if (!FontFamilyInstalled(u"Tahoma"))
-    std::fprintf(stderr, "vydemo: the font Tahoma is missing; install the fonts-wine package for the intended look\n");
 }
 
 int TApplication::Run() {

@@ -1,7 +1,10 @@
-// One application object per test binary; tests run headless.
+// One application object per test binary; tests run headless and draw with
+// the program's embedded font, as the program does.
 #include <QApplication>
+#include <cstdio>
 #include <gtest/gtest.h>
 
+#include "ProgramFonts.h"
 #include "platform/internal/Controls.h"
 
 namespace {
@@ -22,6 +25,12 @@ int main(int argc, char** argv) {
   vy::EnsureRuntimeDir();
   previousHandler = qInstallMessageHandler(QuietHeadless);
   QApplication app(argc, argv);
+  try {
+    vy::AddProgramFonts();
+  } catch (const vy::EFontError& e) {
+    std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+    return 1;
+  }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
