@@ -111,7 +111,13 @@ void WaylandWindowSystem::ApplyShape(FormWidget& widget) {
   }
   TForm* f = widget.form();
   const bool layered = f && f->Layered() && !widget.frame.isNull();
-  if (!FReal || !layered) return;
+  if (!FReal) return;
+  if (!layered) {
+    // A window of its own with a region: the region is what is hit.
+    if (!widget.hasWindowRegion && !widget.mask().isEmpty()) widget.clearMask();
+    if (widget.hasWindowRegion && widget.windowRegion != widget.mask()) widget.setMask(widget.windowRegion);
+    return;
+  }
   // What is hit: the frame's visible pixels and every window shown inside it.
   QRegion r = widget.shownRegion;
   for (QObject* child : widget.children()) {
@@ -150,6 +156,7 @@ void WaylandWindowSystem::AttachOwned(TForm& owned, TForm& owner) {
   // A plain child: drawn into the main window's buffer, clipped by its own
   // region, with its own keyboard focus.
   w->setParent(host);
+  if (auto* inner = dynamic_cast<FormWidget*>(w)) ApplyShape(*inner);
 }
 
 QRect WaylandWindowSystem::NativeGeometry(const TForm& form) const {
