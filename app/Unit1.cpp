@@ -12,6 +12,9 @@ TForm1* Form1 = nullptr;
 namespace {
 using namespace std::placeholders;
 
+// Where the program's embedded images are (app/CMakeLists.txt).
+constexpr char kResources[] = ":/vy/";
+
 std::unique_ptr<TFont> TabFont(TFontStyles style, TColor color) {
   auto f = std::make_unique<TFont>();
   f->SetName(u"Tahoma");
@@ -26,7 +29,7 @@ TImageList* LoadList(TComponent* owner, const char* name, int w, int h, const ch
   list->SetName(name);
   list->SetSize(w, h);
   list->SetColorDepth(cd32Bit);
-  if (list->AddStrip(*LoadBitmapResource(resource)) != expected)
+  if (list->AddStrip(*LoadBitmapResource(std::string(kResources) + resource)) != expected)
     throw EImageError(std::string("embedded image '") + resource + "' does not hold " + std::to_string(expected) +
                       " images of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
   return list;
@@ -81,7 +84,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Image1->SetParent(this);
   Image1->SetBounds(248, 160, 105, 105);
   auto logo = std::make_unique<TPngImage>();
-  logo->LoadFromResource("logo.png");
+  logo->LoadFromResource(std::string(kResources) + "logo.png");
   Image1->Picture().SetGraphic(std::move(logo));
 
   VyTransTabV21->SetParent(this);

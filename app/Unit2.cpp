@@ -88,7 +88,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
   Image1->SetProportional(true);
   Image1->SetStretch(false);
   auto portrait = std::make_unique<TJPEGImage>();
-  portrait->LoadFromResource("portrait.jpg");
+  portrait->LoadFromResource(":/vy/portrait.jpg");
   Image1->Picture().SetGraphic(std::move(portrait));
 
   SetVisibleOnCreate(true);

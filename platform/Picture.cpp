@@ -10,7 +10,7 @@
 namespace vy {
 
 std::vector<std::uint8_t> ReadResource(const std::string& name) {
-  QFile file(QStringLiteral(":/vy/") + QString::fromStdString(name));
+  QFile file(QString::fromStdString(name));
   if (!file.open(QIODevice::ReadOnly)) throw EImageError("embedded image '" + name + "' is missing");
   const QByteArray bytes = file.readAll();
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());

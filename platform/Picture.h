@@ -18,7 +18,8 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Bytes of an embedded resource; throws EImageError when there is none.
+// Bytes of an embedded resource (":/..." names one built into the program);
+// throws EImageError when there is none.
 std::vector<std::uint8_t> ReadResource(const std::string& name);
 
 // A picture decoded into pixels once, when it is loaded.

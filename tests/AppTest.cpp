@@ -320,12 +320,12 @@ TEST(Pictures, UnreadableImagesAreReportedByName) {
   }
   TPngImage png;
   EXPECT_THROW(png.LoadFromBytes(junk, "logo.png"), EImageError);
-  EXPECT_THROW(ReadResource("no-such-image.png"), EImageError);
+  EXPECT_THROW(ReadResource(":/vy/no-such-image.png"), EImageError);
 }
 
 TEST(Pictures, EmbeddedPortraitDecodesThroughLibjpeg) {
   TJPEGImage jpeg;
-  jpeg.LoadFromResource("portrait.jpg");
+  jpeg.LoadFromResource(":/vy/portrait.jpg");
   EXPECT_EQ(jpeg.Width(), 66);
   EXPECT_EQ(jpeg.Height(), 80);
 }
