@@ -362,6 +362,7 @@ void TApplication::Initialize() {
   EnsureRuntimeDir();
   const std::string program = FArgc > 0 && FArgv[0] ? QFileInfo(QString::fromLocal8Bit(FArgv[0])).fileName().toStdString() : "";
   if (std::string problem = WindowSystem::CheckDisplay(program); !problem.empty()) throw EStartupError(problem, 2);
+  WindowSystem::PrepareToolkit();
   d->app = std::make_unique<QApplication>(FArgc, FArgv);
   d->app->setQuitOnLastWindowClosed(false);
   // Ending the session ends the program; the windows' own refusals to close

@@ -61,6 +61,14 @@ std::string WindowSystem::CheckDisplay(const std::string& program) {
   return who + firstProblem + " " + kHeadlessHint;
 }
 
+void WindowSystem::PrepareToolkit() {
+  const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+  const bool wayland = asked.isEmpty() ? qgetenv("XDG_SESSION_TYPE") == "wayland" ||
+                                             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                       : StartsWith(asked, "wayland");
+  if (wayland) WaylandWindowSystem::PrepareToolkit();
+}
+
 QRect WindowSystem::NativeGeometry(const TForm& form) const {
   return QRect(form.Left(), form.Top(), form.Width(), form.Height());
 }

@@ -25,6 +25,9 @@ public:
   // Before the toolkit starts: why the display it is about to use cannot be
   // opened, as one line for the user naming `program`; empty when it can.
   static std::string CheckDisplay(const std::string& program);
+  // Before the toolkit starts, once the display is known to work: settings
+  // the toolkit reads at its start.
+  static void PrepareToolkit();
 
   // Whether the program can place its top-level windows and learn where they
   // are. Where it cannot, windows that belong to the main window are shown

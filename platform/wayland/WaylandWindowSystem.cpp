@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -48,6 +49,32 @@ std::string WaylandWindowSystem::DisplayProblem() {
   close(fd);
   if (!connected) return "cannot reach the Wayland compositor at " + path.toStdString();
   return {};
+}
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The toolkit reports the integration it was asked not to load, in two lines,
+// as if something had gone wrong; nothing has.
+void QuietBufferIntegration(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const bool expected = qstrcmp(context.category, "qt.qpa.wayland") == 0 &&
+                        (message.startsWith(QLatin1String("Failed to load client buffer integration: \"none\"")) ||
+                         message.startsWith(QLatin1String("Available client buffer integrations:")));
+  if (expected) return;
+  if (previousHandler)
+    previousHandler(type, context, message);
+  else
+    std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+}
+
+}  // namespace
+
+void WaylandWindowSystem::PrepareToolkit() {
+  // Whoever chose an integration of their own keeps it.
+  if (!qEnvironmentVariableIsEmpty("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION")) return;
+  qputenv("QT_WAYLAND_CLIENT_BUFFER_INTEGRATION", "none");
+  previousHandler = qInstallMessageHandler(QuietBufferIntegration);
 }
 
 QRegion WaylandWindowSystem::CoarseVisibleRegion(const QImage& image) {

@@ -20,6 +20,10 @@ public:
 
   // Why the compositor's socket cannot be reached; empty when it can.
   static std::string DisplayProblem();
+  // The layer draws in software and hands the compositor shared-memory
+  // buffers; without this the toolkit loads the GL stack (tens of
+  // milliseconds at the first show) that nothing here uses.
+  static void PrepareToolkit();
   // The input region for a frame: its alpha > 0 pixels, coarsened to blocks
   // so that it stays a few hundred rectangles whatever the picture. A block
   // with any visible pixel is hit as a whole: coarsening never cuts a visible
