@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramFonts.h"
 #include "Unit1.h"
 #include "platform/Forms.h"
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
 
   vy::TApplication app(argc, argv);
   vy::Application->Initialize();
+  vy::AddProgramFonts();  // as the program does: the captions are part of the rebuild
   vy::Application->CreateForm(vy::Form1);
 
   benchmark::RunSpecifiedBenchmarks();

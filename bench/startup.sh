@@ -5,9 +5,9 @@
 #   bench/startup.sh [build-dir] [runs]      (defaults: build, 10)
 #   WITH_WM=1 bench/startup.sh ...           also run openbox and xcompmgr
 #
-# Each run starts the program with VY_TRACE_FIRST_FRAME=1, which makes the
-# layer print one line when the first frame is presented, and ends the
-# program once the line has arrived. Two figures per run:
+# Each run starts the tracing build of the program (vydemo-trace: the same
+# program with a hook that prints one line when the first frame reaches the
+# window system), and ends it once the line has arrived. Two figures per run:
 #   launch  time from just before the launch until the line arrived (bash's
 #           microsecond clock, no helper processes in between);
 #   own     the program's own figure, counted from the kernel's process start
@@ -16,7 +16,7 @@ set -euo pipefail
 
 build=${1:-build}
 runs=${2:-10}
-bin=$build/app/vydemo
+bin=$build/bench/vydemo-trace
 [ -x "$bin" ] || { echo "startup.sh: $bin is not built" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "startup.sh: Xvfb is missing (make deps)" >&2; exit 1; }
 
@@ -59,7 +59,7 @@ for i in $(seq "$runs"); do
   fifo=$tmp/trace$i
   mkfifo "$fifo"
   t0=$EPOCHREALTIME
-  VY_TRACE_FIRST_FRAME=1 "$bin" >/dev/null 2>"$fifo" &
+  "$bin" >/dev/null 2>"$fifo" &
   pid=$!
   line=
   while IFS= read -r -t 10 l; do

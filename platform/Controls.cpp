@@ -6,8 +6,7 @@
 #include <functional>
 
 #include "platform/internal/Painting.h"
-#include "platform/Forms.h"
-#include "platform/internal/Widgets.h"
+#include "platform/internal/Controls.h"
 
 namespace vy {
 namespace {
@@ -44,12 +43,18 @@ QPoint& LastPressScreenPos() {
   return pos;
 }
 
-bool SuppressesChildPaint(const QWidget* topLevel) {
-  return topLevel && topLevel->property(kSuppressChildPaint).toBool();
+bool SuppressesChildPaint(const QWidget* widget) {
+  // The nearest window that says either way decides: a window shown inside
+  // another paints its own controls even when the outer one does not.
+  for (; widget; widget = widget->parentWidget()) {
+    const QVariant v = widget->property(kSuppressChildPaint);
+    if (v.isValid()) return v.toBool();
+  }
+  return false;
 }
 
-void SetSuppressesChildPaint(QWidget* topLevel, bool on) {
-  if (topLevel) topLevel->setProperty(kSuppressChildPaint, on);
+void SetSuppressesChildPaint(QWidget* window, bool on) {
+  if (window) window->setProperty(kSuppressChildPaint, on);
 }
 
 // --- ControlWidget -----------------------------------------------------------
@@ -72,7 +77,7 @@ void ControlWidget::release() {
 void ControlWidget::paintEvent(QPaintEvent*) {
   auto* gc = dynamic_cast<TGraphicControl*>(control);
   if (!gc) return;
-  if (SuppressesChildPaint(window())) return;
+  if (SuppressesChildPaint(this)) return;
   DispatchScope scope(this);
   QPainter painter(this);
   TCanvas* canvas = ControlBridge::canvas(gc);
@@ -93,10 +98,7 @@ void ControlWidget::mousePressEvent(QMouseEvent* e) {
   if (!control) return;
   LastPressScreenPos() = e->globalPosition().toPoint();
   DispatchScope scope(this);
-  // Window managers raise a window that is clicked; the windows that belong
-  // to it go back above it first.
-  if (auto* top = dynamic_cast<FormWidget*>(window()))
-    if (TForm* f = top->form()) f->RaiseOwnedWindows();
+  if (auto* top = dynamic_cast<ControlWidget*>(window())) top->pressedInside();
   if (!control) return;
   const QPoint p = e->position().toPoint();
   if (e->button() == Qt::LeftButton) control->impl().pressedLeft = true;
@@ -187,13 +189,16 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TControl::ApplyGeometry() {
-  if (ControlWidget* w = d->widget) w->setGeometry(FLeft, FTop, FWidth, FHeight);
+  if (ControlWidget* w = d->widget) {
+    const TRect r = NativeBounds();
+    w->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  }
 }
 
 void TControl::SetVisible(bool v) {
   FVisible = v;
   if (ControlWidget* w = d->widget)
-    if (FParent || w->isWindow()) w->setVisible(v);
+    if (FParent || w->isWindow() || w->parentWidget()) w->setVisible(v);
 }
 
 void TControl::SetHint(const UnicodeString& hint) {

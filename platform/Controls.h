@@ -106,11 +106,14 @@ protected:
   // The native widget of this control, set once by the constructors of the
   // concrete control kinds.
   void AttachWidget(void* widget);
+  // Where the native widget goes: the bounds, unless the window system
+  // places it otherwise.
+  virtual TRect NativeBounds() const { return BoundsRect(); }
+  void ApplyGeometry();
 
 private:
   friend struct ControlBridge;
   friend class TWinControl;
-  void ApplyGeometry();
   void Realign();
 
   TWinControl* FParent = nullptr;

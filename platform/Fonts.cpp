@@ -1,6 +1,5 @@
 #include "platform/Fonts.h"
 
-#include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -8,23 +7,6 @@
 #include "platform/internal/Painting.h"
 
 namespace vy {
-
-// Where the wine fonts package puts its Tahoma.
-constexpr char kBundledFontDirectory[] = "/usr/share/wine/fonts";
-
-void EnsureBundledFonts() {
-  static bool done = false;
-  if (done || !QGuiApplication::instance()) return;
-  done = true;
-  // fontconfig does not index the wine fonts folder, so the files are added
-  // to the application's own font database when the family is missing.
-  if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) return;
-  const QDir dir(QString::fromUtf8(kBundledFontDirectory));
-  for (const char* file : {"tahoma.ttf", "tahomabd.ttf"}) {
-    const QString path = dir.filePath(QString::fromLatin1(file));
-    if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
-  }
-}
 
 namespace {
 
@@ -51,9 +33,14 @@ private:
 }  // namespace
 
 bool FontFamilyInstalled(const UnicodeString& family) {
-  EnsureBundledFonts();
   static FamilyIndex index;
   return index.installed(ToQString(family));
+}
+
+bool AddFontResource(const std::string& path) {
+  // The font database exists only once the application does.
+  if (!QGuiApplication::instance()) return false;
+  return QFontDatabase::addApplicationFont(QString::fromStdString(path)) != -1;
 }
 
 }  // namespace vy

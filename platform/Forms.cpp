@@ -2,31 +2,25 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QWindow>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QSessionManager>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
-#include "platform/Fonts.h"
-#include "platform/Win32.h"
 #include "platform/internal/Painting.h"
-#include "platform/internal/Widgets.h"
+#include "platform/internal/Forms.h"
+#include "platform/internal/WindowSystem.h"
 
 namespace vy {
 
 TApplication* Application = nullptr;
-
-bool WindowSystemShapesWindows() {
-  // The headless platform keeps no window shapes or stacking order.
-  static const bool headless = QGuiApplication::platformName() == QLatin1String("offscreen") ||
-                               QGuiApplication::platformName() == QLatin1String("minimal");
-  return !headless;
-}
 
 // --- FormWidget ----------------------------------------------------------------
 
@@ -36,20 +30,12 @@ TForm* FormWidget::form() const { return static_cast<TForm*>(control); }
 
 FormWidget* FormWidgetOf(TForm* form) { return static_cast<FormWidget*>(NativeWidget(form)); }
 
-void FormWidget::applyMask() {
-  TForm* f = form();
-  const bool layered = f && f->Layered() && !frame.isNull();
-  if (!WindowSystemShapesWindows()) return;
-  if (!layered && !hasWindowRegion) {
-    if (!mask().isEmpty()) clearMask();
-    return;
-  }
-  QRegion r = layered ? shownRegion : windowRegion;
-  if (layered && hasWindowRegion) r &= windowRegion;
-  // An empty mask means "no shape" to the toolkit; a window that shows nothing
-  // gets a region outside itself instead.
-  if (r.isEmpty()) r = QRegion(-1, -1, 1, 1);
-  if (r != mask()) setMask(r);
+void FormWidget::applyMask() { WindowSystem::Current().ApplyShape(*this); }
+
+void FormWidget::pressedInside() {
+  // Window managers raise a window that is clicked; the windows that belong
+  // to it go back above it first.
+  if (TForm* f = form()) f->RaiseOwnedWindows();
 }
 
 void FormWidget::paintEvent(QPaintEvent*) {
@@ -60,7 +46,12 @@ void FormWidget::paintEvent(QPaintEvent*) {
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   if (!f->Layered()) {
     const bool keyed = f->TransparentColor() && ColorToRGB(f->Color()) == ColorToRGB(f->TransparentColorValue());
-    painter.fillRect(rect(), keyed ? QColor(Qt::transparent) : ToQColor(f->Color()));
+    // A window shown inside another lets that one's picture through where it
+    // is keyed, instead of clearing it.
+    if (!keyed)
+      painter.fillRect(rect(), ToQColor(f->Color()));
+    else if (isWindow())
+      painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     DeviceContext& dc = f->Canvas()->impl().dc;
     dc.painter = [&painter] { return &painter; };
@@ -82,7 +73,15 @@ bool FormWidget::event(QEvent* e) {
   return ControlWidget::event(e);
 }
 
+void FormWidget::resizeEvent(QResizeEvent* e) {
+  if (TForm* f = form(); f && !f->AcceptNativeSize(e->size().width(), e->size().height())) return;
+  ControlWidget::resizeEvent(e);
+}
+
 void FormWidget::moveEvent(QMoveEvent* e) {
+  // Only a window of its own is moved by the window system; one shown inside
+  // another goes where its form puts it.
+  if (!isWindow()) return;
   if (TForm* f = form()) f->NativeMoved(e->pos().x(), e->pos().y());
 }
 
@@ -100,8 +99,30 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, NoWidget{}), FCanvas(std:
   w->setAttribute(Qt::WA_QuitOnClose, false);
   w->setMouseTracking(false);
   w->hide();
+  // Each form decides for its own controls, also when shown inside another.
+  SetSuppressesChildPaint(w, false);
   AttachWidget(w);
   TControl::SetVisible(false);
+  FollowScreens();
+}
+
+void TForm::FollowScreens() {
+  const auto fit = [this] {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize all = screen->virtualSize();
+    SetMaxSize(all.width(), all.height());
+  };
+  fit();
+  // Screens come and go while the program runs; the limit goes with them.
+  QWidget* w = NativeWidget(this);
+  if (!w || !qApp) return;
+  const auto follow = [w, fit](QScreen* screen) {
+    if (screen) QObject::connect(screen, &QScreen::virtualGeometryChanged, w, fit);
+  };
+  for (QScreen* screen : QGuiApplication::screens()) follow(screen);
+  QObject::connect(qApp, &QGuiApplication::screenAdded, w, follow);
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, w, fit);
 }
 
 TForm::~TForm() { DoDestroy(); }
@@ -158,9 +179,47 @@ void TForm::FontChanged() {
 void TForm::SetMinSize(int w, int h) {
   FMinWidth = std::max(0, w);
   FMinHeight = std::max(0, h);
+  FMaxWidth = std::max(FMaxWidth, FMinWidth);
+  FMaxHeight = std::max(FMaxHeight, FMinHeight);
+  ApplySizeLimits();
+}
+
+void TForm::SetMaxSize(int w, int h) {
+  FMaxWidth = std::max(FMinWidth, w);
+  FMaxHeight = std::max(FMinHeight, h);
+  ApplySizeLimits();
+}
+
+void TForm::ApplySizeLimits() {
+  if (QWidget* w = NativeWidget(this)) {
+    // The toolkit passes these on as the window's size hints, so that the
+    // window manager's own sizing stops at them too.
+    w->setMinimumSize(FMinWidth, FMinHeight);
+    w->setMaximumSize(FMaxWidth, FMaxHeight);
+  }
+  if (ConstrainWidth(Width()) != Width() || ConstrainHeight(Height()) != Height())
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
+bool TForm::AcceptNativeSize(int w, int h) {
+  const int cw = ConstrainWidth(w), ch = ConstrainHeight(h);
+  if (cw == w && ch == h) return true;
+  // A window manager that ignores the size hints (or a program that sizes
+  // the window directly) is answered with the nearest allowed size.
+  if (QWidget* widget = NativeWidget(this)) widget->resize(cw, ch);
+  return false;
+}
+
+void TForm::SyncNativeVisibility() {
+  QWidget* w = NativeWidget(this);
+  if (!w || !Visible()) return;
+  const bool empty = Width() <= 0 || Height() <= 0;
+  if (w->isVisible() == empty) w->setVisible(!empty);
 }
 
 void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  AWidth = ConstrainWidth(AWidth);
+  AHeight = ConstrainHeight(AHeight);
   QWidget* w = NativeWidget(this);
   const bool moved = ALeft != Left() || ATop != Top();
   if (moved) FPlaced = true;
@@ -174,6 +233,7 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   } else {
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   }
+  SyncNativeVisibility();
   if (moved) {
     TComponent::Guard alive(this);
     Move();
@@ -189,29 +249,29 @@ void TForm::NativeMoved(int x, int y) {
 
 void TForm::SetVisible(bool v) {
   QWidget* w = NativeWidget(this);
-  if (v == Visible() && w && w->isVisible() == v) return;
+  const bool emptySize = Width() <= 0 || Height() <= 0;
+  if (v == Visible() && w && (w->isVisible() == v || (v && emptySize))) return;
   if (v) {
     TComponent::Guard alive(this);
     if (FOnShow) std::invoke(TNotifyEvent(FOnShow), this);
     if (!alive) return;
-    if (w && !FShown && Application && Application->MainFormOnTaskBar() && Application->MainForm() &&
-        Application->MainForm() != this) {
-      // Owned by the main window: a utility window that the window manager
-      // keeps above the main window, also when the main window is clicked.
-      if (QWidget* mw = NativeWidget(Application->MainForm())) {
-        w->setWindowFlag(Qt::Tool, true);
-        mw->winId();
-        w->winId();
-        if (w->windowHandle() && mw->windowHandle()) w->windowHandle()->setTransientParent(mw->windowHandle());
-      }
+    if (w && !FShown && IsOwnedWindow()) {
+      WindowSystem::Current().AttachOwned(*this, *Application->MainForm());
+      ApplyGeometry();
     }
-    if (w && (FPlaced || FPosition == poDesigned)) w->move(Left(), Top());
+    if (w && w->isWindow() && (FPlaced || FPosition == poDesigned)) w->move(Left(), Top());
     TControl::SetVisible(true);
     FShown = true;
+    SyncNativeVisibility();
     RaiseOwnedWindows();
   } else {
     TControl::SetVisible(false);
   }
+}
+
+bool TForm::IsOwnedWindow() const {
+  return Application && Application->MainFormOnTaskBar() && Application->MainForm() &&
+         Application->MainForm() != this;
 }
 
 void TForm::Close() {
@@ -231,20 +291,22 @@ bool TForm::CloseQuery() {
 }
 
 void TForm::BringToFront() {
-  if (!WindowSystemShapesWindows()) return;
-  if (QWidget* w = NativeWidget(this)) w->raise();
+  WindowSystem::Current().Raise(*this);
   RaiseOwnedWindows();
 }
 
 void TForm::RaiseOwnedWindows() {
-  if (!WindowSystemShapesWindows()) return;
   if (!Application || Application->MainForm() != this || !Application->MainFormOnTaskBar()) return;
   // The other windows belong to the main window and stay above it.
   for (int i = 0; i < Application->ComponentCount(); ++i) {
     auto* other = dynamic_cast<TForm*>(Application->Components(i));
-    if (other && other != this && other->Visible())
-      if (QWidget* ow = NativeWidget(other)) ow->raise();
+    if (other && other != this && other->Visible()) WindowSystem::Current().Raise(*other);
   }
+}
+
+TRect TForm::NativeBounds() const {
+  const QRect r = WindowSystem::Current().NativeGeometry(*this);
+  return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
 void TForm::Paint() {
@@ -255,8 +317,9 @@ void TForm::Resize() {
   if (FOnResize) std::invoke(TNotifyEvent(FOnResize), this);
 }
 
-void TForm::SetExStyle(std::uint32_t style) {
+void TForm::SetExStyle(std::uint32_t style, bool layered) {
   FExStyle = style;
+  FLayered = layered;
   if (QWidget* w = NativeWidget(this)) {
     // A layered window shows only the images it is handed; the controls'
     // pictures are already in them.
@@ -264,8 +327,6 @@ void TForm::SetExStyle(std::uint32_t style) {
     static_cast<FormWidget*>(w)->applyMask();
   }
 }
-
-bool TForm::Layered() const { return (FExStyle & WS_EX_LAYERED) != 0; }
 
 // --- TApplication ------------------------------------------------------------------
 
@@ -296,39 +357,16 @@ void EnsureRuntimeDir() {
   }
 }
 
-namespace {
-
-const char kHeadlessHint[] = "(set DISPLAY, or run headless with QT_QPA_PLATFORM=offscreen or under Xvfb)";
-
-void CheckDisplay() {
-  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-  if (!platform.isEmpty() && !platform.startsWith("xcb")) return;
-  const QByteArray display = qgetenv("DISPLAY");
-  if (display.isEmpty()) {
-    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-      throw EStartupError(std::string("vydemo: this program needs an X11 display (XWayland) ") + kHeadlessHint, 2);
-    throw EStartupError(std::string("vydemo: no display to show the windows on ") + kHeadlessHint, 2);
-  }
-  xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
-  const bool failed = xcb_connection_has_error(c) != 0;
-  xcb_disconnect(c);
-  if (failed)
-    throw EStartupError("vydemo: cannot open display " + display.toStdString() + " " + kHeadlessHint, 2);
-}
-
-}  // namespace
-
 void TApplication::Initialize() {
   if (d->app || QCoreApplication::instance()) return;
   EnsureRuntimeDir();
-  CheckDisplay();
+  const std::string program = FArgc > 0 && FArgv[0] ? QFileInfo(QString::fromLocal8Bit(FArgv[0])).fileName().toStdString() : "";
+  if (std::string problem = WindowSystem::CheckDisplay(program); !problem.empty()) throw EStartupError(problem, 2);
   d->app = std::make_unique<QApplication>(FArgc, FArgv);
   d->app->setQuitOnLastWindowClosed(false);
   // Ending the session ends the program; the windows' own refusals to close
   // apply to close requests, not to this.
   QObject::connect(d->app.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager&) { Terminate(); });
-  if (!FontFamilyInstalled(u"Tahoma"))
-    std::fprintf(stderr, "vydemo: the font Tahoma is missing; install the fonts-wine package for the intended look\n");
 }
 
 int TApplication::Run() {

@@ -1,6 +1,7 @@
 // Top-level windows and the application object.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -47,10 +48,21 @@ public:
   // window first appears; the stored Left and Top apply from then on.
   TPosition Position() const { return FPosition; }
   void SetPosition(TPosition p) { FPosition = p; }
-  // Smallest size the user can give the window by dragging its corner.
+  // Limits of the window's size. The window system is told them, and they
+  // hold for every size the window gets, whoever asks for it: the program,
+  // the user's drag or the window manager. The maximum is the virtual screen
+  // (all screens together), followed as screens come and go: a larger window
+  // could not be seen whole, and it bounds what one composed frame costs in
+  // memory and time.
   int MinWidth() const { return FMinWidth; }
   int MinHeight() const { return FMinHeight; }
+  int MaxWidth() const { return FMaxWidth; }
+  int MaxHeight() const { return FMaxHeight; }
   void SetMinSize(int w, int h);
+  void SetMaxSize(int w, int h);
+  // The size the window takes when w x h is asked for.
+  int ConstrainWidth(int w) const { return std::clamp(w, FMinWidth, FMaxWidth); }
+  int ConstrainHeight(int h) const { return std::clamp(h, FMinHeight, FMaxHeight); }
   void SetVisible(bool v) override;
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
@@ -86,8 +98,9 @@ public:
 
   // Window-system state behind the window-system calls.
   std::uint32_t ExStyle() const { return FExStyle; }
-  void SetExStyle(std::uint32_t style);
-  bool Layered() const;
+  // A layered window shows only the frames it is handed.
+  void SetExStyle(std::uint32_t style, bool layered);
+  bool Layered() const { return FLayered; }
 
 protected:
   // Window definitions call this once all components and values are in place;
@@ -101,11 +114,25 @@ protected:
   // After each move of the window on the screen.
   virtual void Move() {}
   void Resize() override;
+  TRect NativeBounds() const override;
 
 private:
   friend class FormWidget;
   friend class TApplication;
   void NativeMoved(int x, int y);
+  // A window other than the main one while the main window stands on the
+  // task bar: it belongs to the main window.
+  bool IsOwnedWindow() const;
+  // The window system gave the window a size; false when it is outside the
+  // limits and the window was asked back within them instead.
+  bool AcceptNativeSize(int w, int h);
+  void ApplySizeLimits();
+  void FollowScreens();
+  // The largest size the toolkit takes for a window.
+  static constexpr int kUnlimitedSize = (1 << 24) - 1;
+  // A window with nothing to show (0 pixels in a direction) is kept off the
+  // screen until it has a size again.
+  void SyncNativeVisibility();
   bool CloseQuery();
 
   UnicodeString FCaption;
@@ -122,7 +149,10 @@ private:
   bool FVisibleOnCreate = false;  // the program has set a position of its own
   int FMinWidth = 0;
   int FMinHeight = 0;
+  int FMaxWidth = kUnlimitedSize;
+  int FMaxHeight = kUnlimitedSize;
   std::uint32_t FExStyle = 0;
+  bool FLayered = false;
   std::unique_ptr<TCanvas> FCanvas;
   TNotifyEvent FOnCreate, FOnDestroy, FOnShow, FOnResize, FOnPaint;
   TCloseQueryEvent FOnCloseQuery;

@@ -11,6 +11,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/internal/Painting.h"
+#include "platform/internal/PixelMath.h"
 
 namespace vy {
 namespace {
@@ -63,18 +64,6 @@ private:
   QFont FFont;
   QPen FPen;
 };
-
-// x * a / 255 in each of the four channels, rounded as the raster engine
-// rounds.
-inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a) {
-  std::uint32_t t = (x & 0x00FF00FFu) * a;
-  t = (t + ((t >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8;
-  t &= 0x00FF00FFu;
-  x = ((x >> 8) & 0x00FF00FFu) * a;
-  x = x + ((x >> 8) & 0x00FF00FFu) + 0x00800080u;
-  x &= 0xFF00FF00u;
-  return x | t;
-}
 
 // Source-over of one premultiplied colour onto a run of pixels.
 void BlendRun(std::uint32_t* dst, int n, std::uint32_t color) {
@@ -159,7 +148,7 @@ void FillEllipseOnPixels(QImage& image, double x, double y, double w, double h, 
         left = right;
         if (coverage <= 0) continue;
         const std::uint32_t c = coverage == 255 ? color : ByteMul(color, static_cast<std::uint32_t>(coverage));
-        line[i] = c + ByteMul(line[i], 255 - (c >> 24));
+        line[i] = BlendOver(line[i], c);
       }
     };
     edge(first, fullFrom);

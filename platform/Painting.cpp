@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/Fonts.h"
 #include "platform/internal/Painting.h"
 
 namespace vy {
@@ -36,7 +35,6 @@ QColor ToQColor(TColor color) {
 }
 
 QFont ToQFont(const TFont& font) {
-  EnsureBundledFonts();
   QFont f(ToQString(font.Name()));
   int px = font.Height();
   if (px < 0) {

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "platform/internal/Painting.h"
-#include "platform/internal/Widgets.h"
+#include "platform/internal/Controls.h"
 
 namespace vy {
 namespace {

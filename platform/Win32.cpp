@@ -1,21 +1,14 @@
 #include "platform/Win32.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainterPath>
-#include <QPointer>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <unistd.h>
-#include <vector>
+#include <QWidget>
 
 #include "platform/Forms.h"
 #include "platform/internal/Painting.h"
-#include "platform/internal/Widgets.h"
-#include "platform/internal/Win32State.h"
+#include "platform/internal/Forms.h"
+#include "platform/internal/PixelMath.h"
+#include "platform/internal/Win32Hook.h"
+#include "platform/internal/WindowSystem.h"
 
 namespace vy {
 
@@ -23,12 +16,12 @@ struct RegionHandle {
   QRegion region;
 };
 
-Win32Record& Win32State() {
-  static Win32Record record;
-  return record;
-}
-
 namespace {
+
+Win32Hook*& CurrentHook() {
+  static Win32Hook* hook = nullptr;
+  return hook;
+}
 
 TForm* FormOf(HWND hWnd) { return dynamic_cast<TForm*>(hWnd); }
 
@@ -37,160 +30,9 @@ DeviceContext& ScreenDC() {
   return dc;
 }
 
-// Multiplies all four premultiplied channels by a / 255, rounded.
-inline std::uint32_t ByteMul(std::uint32_t p, std::uint32_t a) {
-  std::uint32_t t = (p & 0x00FF00FFu) * a;
-  t = (t + ((t >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8;
-  t &= 0x00FF00FFu;
-  std::uint32_t u = ((p >> 8) & 0x00FF00FFu) * a;
-  u = u + ((u >> 8) & 0x00FF00FFu) + 0x00800080u;
-  u &= 0xFF00FF00u;
-  return u | t;
-}
-
-// The pixels of alpha above 0, as rows of runs merged into bands: the area
-// that is shown and hit.
-QRegion VisibleRegion(const QImage& image) {
-  std::vector<QRect> rects;
-  std::vector<std::pair<int, int>> previous, current;
-  size_t bandStart = 0;
-  for (int y = 0; y < image.height(); ++y) {
-    current.clear();
-    const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-    const int w = image.width();
-    for (int x = 0; x < w;) {
-      while (x < w && (line[x] >> 24) == 0) ++x;
-      if (x >= w) break;
-      const int start = x;
-      while (x < w && (line[x] >> 24) != 0) ++x;
-      current.emplace_back(start, x);
-    }
-    if (y > 0 && current == previous) {
-      for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
-    } else {
-      bandStart = rects.size();
-      for (const auto& [a, b] : current) rects.emplace_back(a, y, b - a, 1);
-      previous = current;
-    }
-  }
-  QRegion region;
-  region.setRects(rects.data(), static_cast<int>(rects.size()));
-  return region;
-}
-
-// Start-up trace, only with VY_TRACE_FIRST_FRAME=1 in the environment: the
-// first frame handed to a layered window prints, once, how many milliseconds
-// after the start of the process it came. The process start is the kernel's,
-// counted in clock ticks (10 ms), so the figure may be up to a tick too high.
-void TraceFirstFrame() {
-  static bool traced = false;
-  if (traced) return;
-  traced = true;
-  if (qgetenv("VY_TRACE_FIRST_FRAME") != "1") return;
-  timespec now{};
-  clock_gettime(CLOCK_BOOTTIME, &now);
-  unsigned long long startTicks = 0;
-  if (std::FILE* f = std::fopen("/proc/self/stat", "r")) {
-    char buffer[1024];
-    const size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
-    std::fclose(f);
-    buffer[n] = '\0';
-    // Field 22, counted from the last ')' that closes the command name (field 2).
-    const char* p = std::strrchr(buffer, ')');
-    for (int field = 2; p && field < 22; ++field) p = std::strchr(p + 1, ' ');
-    if (p) startTicks = std::strtoull(p + 1, nullptr, 10);
-  }
-  const double start = static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  const double ms = (static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9 - start) * 1000;
-  std::fprintf(stderr, "vy: first frame presented %.1f ms after process start\n", ms);
-  std::fflush(stderr);
-}
-
-// The interactive move or sizing of a window, from the press that starts it
-// to the release of the mouse button: the window follows the pointer, and its
-// move and size notifications run as it goes. It runs in the ordinary event
-// loop, not a nested one, and ends itself.
-class InteractiveDrag : public QObject {
-public:
-  InteractiveDrag(TForm* form, bool sizing) : FForm(form), FSizing(sizing), FAlive(form) {}
-
-  // Starts following the pointer; false when no button is held or the window
-  // has no native window, in which case nothing happens.
-  bool start() {
-    QWidget* w = NativeWidget(FForm);
-    if (!w || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
-    FWidget = w;
-    // Measured from where the press landed: on a busy machine the pointer
-    // may have moved on by the time the press is handled.
-    FStartCursor = LastPressScreenPos();
-    FStart = FForm->BoundsRect();
-    qApp->installEventFilter(this);
-    w->grabMouse();
-    return true;
-  }
-
-  void finish() {
-    if (FFinished) return;
-    FFinished = true;
-    qApp->removeEventFilter(this);
-    if (FWidget) FWidget->releaseMouse();
-    deleteLater();
-  }
-
-protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (FFinished) return false;
-    switch (e->type()) {
-      case QEvent::MouseMove:
-        follow(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
-        return true;
-      case QEvent::MouseButtonRelease:
-        follow(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
-        finish();
-        return false;
-      case QEvent::Hide:
-      case QEvent::Close:
-        if (!FWidget || !FWidget->isVisible()) finish();
-        return false;
-      default:
-        return false;
-    }
-  }
-
-private:
-  void follow(QPoint cursor) {
-    if (FFinished) return;
-    if (!FAlive || !FWidget) {
-      finish();
-      return;
-    }
-    const int dx = cursor.x() - FStartCursor.x();
-    const int dy = cursor.y() - FStartCursor.y();
-    if (FSizing) {
-      const int w = std::max(FForm->MinWidth(), std::max(1, FStart.Width() + dx));
-      const int h = std::max(FForm->MinHeight(), std::max(1, FStart.Height() + dy));
-      if (w != FForm->Width() || h != FForm->Height()) FForm->SetBounds(FForm->Left(), FForm->Top(), w, h);
-    } else {
-      const int x = FStart.Left + dx, y = FStart.Top + dy;
-      if (x != FForm->Left() || y != FForm->Top()) FForm->SetBounds(x, y, FForm->Width(), FForm->Height());
-    }
-  }
-
-  TForm* FForm;
-  bool FSizing;
-  TComponent::Guard FAlive;
-  QPointer<QWidget> FWidget;
-  QPoint FStartCursor;
-  TRect FStart;
-  bool FFinished = false;
-};
-
-QPointer<InteractiveDrag>& CurrentDrag() {
-  static QPointer<InteractiveDrag> drag;
-  return drag;
-}
-
 }  // namespace
+
+void InstallWin32Hook(Win32Hook* hook) { CurrentHook() = hook; }
 
 std::int32_t GetWindowLongA(HWND hWnd, int nIndex) {
   TForm* f = FormOf(hWnd);
@@ -201,9 +43,9 @@ std::int32_t GetWindowLongA(HWND hWnd, int nIndex) {
 std::int32_t SetWindowLongW(HWND hWnd, int nIndex, std::int32_t dwNewLong) {
   TForm* f = FormOf(hWnd);
   if (!f || nIndex != GWL_EXSTYLE) return 0;
-  ++Win32State().setWindowLongCalls;
+  if (Win32Hook* hook = CurrentHook()) hook->SetWindowLong(hWnd, nIndex, dwNewLong);
   const auto old = static_cast<std::int32_t>(f->ExStyle());
-  f->SetExStyle(static_cast<std::uint32_t>(dwNewLong));
+  f->SetExStyle(static_cast<std::uint32_t>(dwNewLong), (static_cast<std::uint32_t>(dwNewLong) & WS_EX_LAYERED) != 0);
   return old;
 }
 
@@ -221,7 +63,7 @@ bool SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
 
 HDC GetDC(HWND hWnd) {
   if (!hWnd) {
-    ++Win32State().openDCs;
+    if (Win32Hook* hook = CurrentHook()) hook->ScreenDC(+1);
     return &ScreenDC();
   }
   if (TForm* f = FormOf(hWnd)) return f->Canvas()->Handle();
@@ -230,7 +72,7 @@ HDC GetDC(HWND hWnd) {
 
 int ReleaseDC(HWND hWnd, HDC hDC) {
   if (!hWnd && hDC == &ScreenDC()) {
-    --Win32State().openDCs;
+    if (Win32Hook* hook = CurrentHook()) hook->ScreenDC(-1);
     return 1;
   }
   return hDC ? 1 : 0;
@@ -239,13 +81,7 @@ int ReleaseDC(HWND hWnd, HDC hDC) {
 bool UpdateLayeredWindow(HWND hWnd, HDC hdcDst, const TPoint* pptDst, const SIZE* psize, HDC hdcSrc,
                          const TPoint* pptSrc, COLORREF crKey, const BLENDFUNCTION* pblend, std::uint32_t dwFlags) {
   (void)hdcDst;
-  Win32Record& rec = Win32State();
-  ++rec.updateLayeredCalls;
-  if (pblend) rec.lastBlend = *pblend;
-  rec.lastFlags = dwFlags;
-  rec.lastKey = crKey;
-  if (psize) rec.lastSize = *psize;
-  if (pptDst) rec.lastDest = *pptDst;
+  if (Win32Hook* hook = CurrentHook()) hook->UpdateLayeredWindow(hWnd, pptDst, psize, crKey, pblend, dwFlags);
 
   TForm* f = FormOf(hWnd);
   if (!f || !f->Layered() || !hdcSrc || !hdcSrc->image || hdcSrc->image->isNull()) return false;
@@ -268,16 +104,13 @@ bool UpdateLayeredWindow(HWND hWnd, HDC hdcDst, const TPoint* pptDst, const SIZE
       line[x] = constant == 255 ? p : ByteMul(p, constant);
     }
   }
-  w->shownRegion = VisibleRegion(frame);
-  w->frame = std::move(frame);
-
   const int x = pptDst ? pptDst->X : f->Left();
   const int y = pptDst ? pptDst->Y : f->Top();
   if (x != f->Left() || y != f->Top() || width != f->Width() || height != f->Height())
     f->SetBounds(x, y, width, height);
-  w->applyMask();
-  w->update();
-  TraceFirstFrame();
+  const QRect all = frame.rect();
+  WindowSystem::Current().Present(*w, std::move(frame), all);
+  if (Win32Hook* hook = CurrentHook()) hook->Presented(hWnd);
   return true;
 }
 
@@ -315,29 +148,20 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, bool bRedraw) {
 }
 
 bool ReleaseCapture() {
-  ++Win32State().releaseCaptureCalls;
+  if (Win32Hook* hook = CurrentHook()) hook->ReleaseCapture();
   if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
   return true;
 }
 
 std::intptr_t SendMessageW(HWND hWnd, unsigned Msg, std::uintptr_t wParam, std::intptr_t lParam) {
-  Win32Record& rec = Win32State();
-  ++rec.sendMessageCalls;
-  rec.lastMsg = Msg;
-  rec.lastWParam = wParam;
-  rec.lastLParam = lParam;
+  if (Win32Hook* hook = CurrentHook(); hook && !hook->SendMessage(hWnd, Msg, wParam, lParam)) return 0;
   TForm* f = FormOf(hWnd);
   if (!f || Msg != WM_SYSCOMMAND) return 0;
   const std::uintptr_t command = wParam & 0xFFF0u;
   if (command != SC_MOVE && command != SC_SIZE) return 0;
-  if (!rec.interactiveDrag) return 0;
-  // One drag at a time; a new press replaces a drag whose release was lost.
-  if (InteractiveDrag* previous = CurrentDrag()) previous->finish();
-  auto* drag = new InteractiveDrag(f, command == SC_SIZE);
-  if (drag->start())
-    CurrentDrag() = drag;
-  else
-    delete drag;
+  // The window system's loop runs from the event loop; the call returns at
+  // once, and the window's moves and sizes arrive as the drag goes on.
+  WindowSystem::Current().StartMoveOrSize(*f, command == SC_SIZE);
   return 0;
 }
 

@@ -4,13 +4,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QScreen>
 
 #include "TestSupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "controls/VYGDI.h"
 #include "platform/Picture.h"
-#include "platform/internal/Win32State.h"
+#include "Win32Record.h"
 
 using namespace vy;
 using namespace vy::test;
@@ -22,9 +23,10 @@ struct AppTest : ::testing::Test {
   char name[8] = "vydemo";
   char* argv[2] = {name, nullptr};
   std::unique_ptr<TApplication> app;
+  Win32Record rec;
 
   void SetUp() override {
-    Win32State().interactiveDrag = false;  // presses here are never released by a user
+    rec.interactiveDrag = false;  // presses here are never released by a user
     app = std::make_unique<TApplication>(argc, argv);
     Application->Initialize();
     Application->SetMainFormOnTaskBar(true);
@@ -98,7 +100,6 @@ TEST_F(AppTest, RebuildsAlternateBetweenTheTwoBuffersWithAFreshBitmapEachTime) {
 TEST_F(AppTest, RepaintRequestsBetweenTwoTicksGiveOnePresentation) {
   showMain();
   Form1->HeartbeatTimer(nullptr);  // whatever start-up left pending
-  Win32Record& rec = Win32State();
   const int before = rec.updateLayeredCalls;
   Form1->HeartbeatTimer(nullptr);
   EXPECT_EQ(rec.updateLayeredCalls, before) << "a tick without the flag does nothing";
@@ -116,10 +117,10 @@ TEST_F(AppTest, RepaintRequestsBetweenTwoTicksGiveOnePresentation) {
 }
 
 TEST_F(AppTest, LayeredStyleIsAddedOnce) {
-  const int before = Win32State().setWindowLongCalls;
+  const int before = rec.setWindowLongCalls;
   Form1->Paint();
   Form1->Paint();
-  EXPECT_EQ(Win32State().setWindowLongCalls, before + 1);
+  EXPECT_EQ(rec.setWindowLongCalls, before + 1);
   EXPECT_TRUE(Form1->Layered());
 }
 
@@ -151,7 +152,7 @@ TEST_F(AppTest, GrownWindowIsFilledWholeWithTheSheetColour) {
 TEST_F(AppTest, ContentWindowSitsInsideTheMainWindowWithARoundedRegion) {
   struct Row {
     int w, h;
-  } rows[] = {{653, 421}, {900, 600}, {240, 160}};
+  } rows[] = {{653, 421}, {760, 560}, {240, 160}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.w);
     Form1->SetBounds(0, 0, r.w, r.h);
@@ -163,9 +164,69 @@ TEST_F(AppTest, ContentWindowSitsInsideTheMainWindowWithARoundedRegion) {
   }
   Form1->SetBounds(100, 50, 653, 421);
   EXPECT_EQ(Form2->BoundsRect(), Rect(140, 77, 140 + 493, 77 + 341)) << "a move moves it by the same distance";
-  Form1->SetBounds(0, 0, 100, 50);  // smaller than the content window's margins
+}
+
+// Sizes from anywhere end within the main window's limits, and the content
+// window follows each of them: asked for by the program, or given to the
+// native window by a window manager that ignores the size hints.
+TEST_F(AppTest, EverySizeOfTheMainWindowStaysWithinItsLimitsAndTheContentWindowFollows) {
+  showMain();
+  QWidget* main = NativeWidget(Form1);
+  EXPECT_EQ(window()->minimumSize(), QSize(240, 160)) << "the window system knows the minimum";
+  const QSize screen = QGuiApplication::primaryScreen()->virtualSize();
+  EXPECT_EQ(window()->maximumSize(), screen) << "the window system knows the maximum";
+  struct Row {
+    const char* name;
+    int w, h, wantW, wantH;
+  } rows[] = {
+      {"1 x 1", 1, 1, 240, 160},
+      {"100 x 50", 100, 50, 240, 160},
+      {"narrow and tall", 10, 700, 240, 700},
+      {"10000 x 10000", 10000, 10000, screen.width(), screen.height()},
+      {"back to the start", 653, 421, 653, 421},
+  };
+  for (bool native : {false, true}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(std::string(r.name) + (native ? " from the window system" : " from the program"));
+      if (native) {
+        // What a window manager's configure does: the native window's size
+        // changes first, the form hears of it afterwards.
+        main->setMinimumSize(0, 0);
+        main->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        main->resize(r.w, r.h);
+        Form1->SetMinSize(240, 160);
+        Form1->SetMaxSize(Form1->MaxWidth(), Form1->MaxHeight());
+      } else {
+        Form1->SetBounds(0, 0, r.w, r.h);
+      }
+      EXPECT_EQ(Form1->Width(), r.wantW);
+      EXPECT_EQ(Form1->Height(), r.wantH);
+      EXPECT_EQ(main->size(), QSize(r.wantW, r.wantH));
+      EXPECT_EQ(Form2->BoundsRect(), Rect(40, 27, 40 + r.wantW - 160, 27 + r.wantH - 80));
+      EXPECT_TRUE(NativeWidget(Form2)->isVisible());
+      Form1->HeartbeatTimer(nullptr);
+      EXPECT_EQ(Form1->BackImage()->Width(), r.wantW);
+      EXPECT_EQ(Form1->BackImage()->Height(), r.wantH);
+    }
+  }
+}
+
+TEST_F(AppTest, AWindowWithNoSizeLeavesTheScreenUntilItHasOneAgain) {
+  showMain();
+  // Below 160 x 80 the content window would have no size; a program with a
+  // smaller minimum than the demo's gets there.
+  Form1->SetMinSize(0, 0);
+  Form1->SetBounds(0, 0, 150, 300);
   EXPECT_EQ(Form2->Width(), 0);
+  EXPECT_EQ(Form2->Height(), 220);
+  EXPECT_TRUE(Form2->Visible()) << "still shown as far as the program is concerned";
+  EXPECT_FALSE(NativeWidget(Form2)->isVisible());
+  Form1->SetBounds(0, 0, 100, 50);
+  EXPECT_EQ(Form2->Width(), 0) << "never negative";
   EXPECT_EQ(Form2->Height(), 0);
+  Form1->SetBounds(0, 0, 653, 421);
+  EXPECT_TRUE(NativeWidget(Form2)->isVisible());
+  EXPECT_EQ(Form2->BoundsRect(), Rect(40, 27, 533, 368));
 }
 
 TEST_F(AppTest, TabChoiceShowsThePageAndAsksForARepaint) {
@@ -212,8 +273,7 @@ TEST_F(AppTest, PressesMoveTheWindowOrSizeItNearTheRightEdgeWithAnyButton) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.x);
-    Win32Record& rec = Win32State();
-    const int calls = rec.sendMessageCalls;
+      const int calls = rec.sendMessageCalls;
     QTest::mouseClick(window(), r.button, Qt::NoModifier, QPoint(r.x, 395));
     EXPECT_EQ(rec.sendMessageCalls, calls + 1);
     EXPECT_EQ(rec.lastMsg, WM_SYSCOMMAND);

@@ -1,6 +1,9 @@
 // The layer's own contracts that the controls rely on.
 #include <gtest/gtest.h>
 
+#include <QTemporaryFile>
+#include <string>
+
 #include "TestSupport.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
@@ -165,8 +168,28 @@ TEST(DeviceContext, WorldTransformNeedsAdvancedModeAndStays) {
 }
 
 TEST(Fonts, TahomaIsInstalledAndUnknownFamiliesAreNot) {
-  EXPECT_TRUE(FontFamilyInstalled(u"Tahoma")) << "install the fonts-wine package";
+  EXPECT_TRUE(FontFamilyInstalled(u"Tahoma")) << "the test main adds the program's embedded Tahoma";
   EXPECT_FALSE(FontFamilyInstalled(u"No Such Family 4711"));
+}
+
+// A program that is told its font was added runs on with blank captions.
+TEST(Fonts, AddingSomethingThatIsNoReadableFontFails) {
+  QTemporaryFile notAFont;
+  ASSERT_TRUE(notAFont.open());
+  notAFont.write("not a font");
+  notAFont.flush();
+  const struct {
+    const char* name;
+    std::string path;
+  } rows[] = {
+      {"missing file", "/no/such/folder/font.ttf"},
+      {"missing embedded resource", ":/no/such/font.ttf"},
+      {"file that is no font", notAFont.fileName().toStdString()},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(AddFontResource(row.path));
+  }
 }
 
 TEST(Fonts, TahomaAtTwelvePixelsMeasuresAsExpected) {

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QScreen>
-#include <QStringList>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -23,7 +22,7 @@
 #include "TestSupport.h"
 #include "Unit1.h"
 #include "Unit2.h"
-#include "platform/internal/Win32State.h"
+#include "Win32Record.h"
 
 using namespace vy;
 using namespace vy::test;
@@ -421,14 +420,13 @@ TEST(RandomInput, ThousandsOfEventsKeepTheWindowsWithinTheirLimitsAndTheProgramR
   static std::vector<std::string> messages;
   messages.clear();
   const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-    // The headless platform cannot raise windows or grab the pointer, and
-    // says so whenever a window that belongs to another is shown and a drag
-    // starts.
-    static const QStringList kHeadless{QStringLiteral("This plugin does not support raise()"),
-                                       QStringLiteral("This plugin does not support grabbing the mouse")};
-    if (type != QtDebugMsg && type != QtInfoMsg && !kHeadless.contains(m)) messages.push_back(m.toStdString());
+    // The headless platform says so each time a window asks for something it
+    // does not keep (stacking, pointer grabs, size hints).
+    if (type != QtDebugMsg && type != QtInfoMsg && !m.startsWith(QLatin1String("This plugin does not support")))
+      messages.push_back(m.toStdString());
   });
 
+  Win32Record rec;
   RandomInput input(Seed());
   const std::string broken = input.run(kEvents);
   EXPECT_EQ(broken, "");
@@ -442,10 +440,10 @@ TEST(RandomInput, ThousandsOfEventsKeepTheWindowsWithinTheirLimitsAndTheProgramR
   QTest::mouseMove(main, QPoint(300, 395));  // on the surface, off every control
   ASSERT_TRUE(Settled());
   const QImage before = FormWidgetOf(Form1)->frame;
-  const int presented = Win32State().updateLayeredCalls;
+  const int presented = rec.presented;
   QTest::mouseMove(main, QPoint(625, 20));
   ASSERT_TRUE(Settled());
-  EXPECT_GT(Win32State().updateLayeredCalls, presented);
+  EXPECT_GT(rec.presented, presented);
   const QImage after = FormWidgetOf(Form1)->frame;
   EXPECT_NE(after.pixel(612, 20), before.pixel(612, 20)) << "the close circle grew under the pointer";
   EXPECT_NE(after.pixel(638, 20), before.pixel(638, 20)) << "the close circle grew under the pointer";

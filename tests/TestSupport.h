@@ -11,7 +11,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Controls.h"
 #include "platform/ImageList.h"
-#include "platform/internal/Widgets.h"
+#include "platform/internal/Forms.h"
 
 namespace vy::test {
 

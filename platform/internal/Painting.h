@@ -69,8 +69,4 @@ UnicodeString FromQString(const QString& s);
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);
 
-// Registers the fonts the system ships with (Tahoma from the wine fonts
-// package) when the font database lacks them. Safe to call repeatedly.
-void EnsureBundledFonts();
-
 }  // namespace vy

@@ -1,5 +1,5 @@
-// Native widgets behind controls. Not installed: only the layer's sources and
-// the tests include it.
+// The native widgets behind controls. Not installed: only the layer's sources
+// and the tests include it.
 #pragma once
 
 #include <QPointer>
@@ -29,6 +29,9 @@ public:
 
   // Frees the widget now, or later when it is inside one of its own events.
   void release();
+  // A press landed on this top-level widget or on one of its children,
+  // before the control under the pointer hears of it.
+  virtual void pressedInside() {}
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -72,39 +75,10 @@ QWidget* NativeWidget(TControl* control);
 void EnsureRuntimeDir();
 // Where on the screen the last mouse press on any control landed.
 QPoint& LastPressScreenPos();
-// Whether painting of graphic controls by the window system is suppressed in
-// this top-level window (a window that presents a composed image of its own).
-bool SuppressesChildPaint(const QWidget* topLevel);
-void SetSuppressesChildPaint(QWidget* topLevel, bool on);
-
-}  // namespace vy
-
-namespace vy {
-
-class TForm;
-
-// The top-level widget behind a form. A layered form shows `frame`, the last
-// image handed to it, and nothing the window system would paint.
-class FormWidget : public ControlWidget {
-public:
-  FormWidget(TForm* form);
-  TForm* form() const;
-
-  QImage frame;
-  QRegion shownRegion;     // alpha > 0 pixels of the frame
-  QRegion windowRegion;    // set by the window region call; empty: none
-  bool hasWindowRegion = false;
-  void applyMask();
-
-protected:
-  bool event(QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-};
-
-FormWidget* FormWidgetOf(TForm* form);
-// False on the headless platform, which keeps no shapes or stacking order.
-bool WindowSystemShapesWindows();
+// Whether painting of graphic controls by the window system is suppressed for
+// this widget: its window presents a composed image of its own.
+bool SuppressesChildPaint(const QWidget* widget);
+// Set on a form's widget, for the controls inside it.
+void SetSuppressesChildPaint(QWidget* window, bool on);
 
 }  // namespace vy

@@ -1,0 +1,38 @@
+// The top-level widget behind a form. Not installed: only the layer's sources
+// and the tests include it.
+#pragma once
+
+#include <QImage>
+#include <QRegion>
+
+#include "platform/internal/Controls.h"
+
+namespace vy {
+
+class TForm;
+
+// The top-level widget behind a form. A layered form shows `frame`, the last
+// image handed to it, and nothing the window system would paint.
+class FormWidget : public ControlWidget {
+public:
+  FormWidget(TForm* form);
+  TForm* form() const;
+
+  QImage frame;
+  QRegion shownRegion;     // alpha > 0 pixels of the frame
+  QRegion windowRegion;    // set by the window region call; empty: none
+  bool hasWindowRegion = false;
+  void applyMask();
+  void pressedInside() override;
+
+protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+};
+
+FormWidget* FormWidgetOf(TForm* form);
+
+}  // namespace vy

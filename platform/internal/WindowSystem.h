@@ -1,0 +1,56 @@
+// The window-system seam: everything that differs between window systems, for
+// the forms and the window-system calls. One side per window system lives in
+// a folder of its own (x11/, wayland/); a new window system is one more side.
+// Not installed.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+#include <memory>
+#include <string>
+
+namespace vy {
+
+class FormWidget;
+class TForm;
+
+class WindowSystem {
+public:
+  virtual ~WindowSystem() = default;
+
+  // The side for the platform the toolkit runs on, chosen at the first call;
+  // needs the application object.
+  static WindowSystem& Current();
+  // Before the toolkit starts: why the display it is about to use cannot be
+  // opened, as one line for the user naming `program`; empty when it can.
+  static std::string CheckDisplay(const std::string& program);
+
+  // Whether the program can place its top-level windows and learn where they
+  // are. Where it cannot, windows that belong to the main window are shown
+  // inside it.
+  virtual bool PlacesWindows() const = 0;
+
+  // Shows `frame` on the window: premultiplied pixels with the constant alpha
+  // applied, of the window's size. `changed` is the part that differs from
+  // the frame shown before (the whole frame when not known).
+  virtual void Present(FormWidget& widget, QImage frame, const QRect& changed) = 0;
+  // Brings what the window system shows and hits of the window up to date
+  // with its frame and window region.
+  virtual void ApplyShape(FormWidget& widget) = 0;
+  // Starts the interactive move, or sizing from the bottom-right corner, from
+  // the press being handled. False when none could start.
+  virtual bool StartMoveOrSize(TForm& form, bool sizing) = 0;
+  // `owned` belongs to `owner` and is about to be shown for the first time.
+  virtual void AttachOwned(TForm& owned, TForm& owner) = 0;
+  // Where the native widget of a form goes for the form's bounds.
+  virtual QRect NativeGeometry(const TForm& form) const;
+  // Puts a window on top of the others (an owned window on top of its owner).
+  virtual void Raise(TForm& form) = 0;
+
+protected:
+  // The pixels of alpha above 0, as rows of runs merged into bands.
+  static QRegion VisibleRegion(const QImage& image);
+};
+
+}  // namespace vy

@@ -1,0 +1,169 @@
+#include "platform/wayland/WaylandWindowSystem.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWindow>
+#include <algorithm>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/Forms.h"
+#include "platform/internal/Forms.h"
+
+namespace vy {
+
+namespace {
+
+// At most this many block rows and columns, whatever the window's size.
+constexpr int kMaxBlocks = 64;
+constexpr int kMinBlock = 4;
+
+// The form whose window `widget` is shown inside; null for a window of its own.
+FormWidget* HostOf(const QWidget* widget) {
+  return widget && !widget->isWindow() ? dynamic_cast<FormWidget*>(widget->parentWidget()) : nullptr;
+}
+
+}  // namespace
+
+std::string WaylandWindowSystem::DisplayProblem() {
+  QByteArray name = qgetenv("WAYLAND_DISPLAY");
+  if (name.isEmpty()) name = "wayland-0";
+  QByteArray path = name;
+  if (!name.startsWith('/')) {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty()) return "no Wayland compositor to show the windows on";
+    path = runtime + '/' + name;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (static_cast<size_t>(path.size()) >= sizeof address.sun_path)
+    return "the Wayland socket path " + path.toStdString() + " is too long";
+  std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return "cannot open a socket to the Wayland compositor";
+  const bool connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  if (!connected) return "cannot reach the Wayland compositor at " + path.toStdString();
+  return {};
+}
+
+QRegion WaylandWindowSystem::CoarseVisibleRegion(const QImage& image) {
+  const int w = image.width(), h = image.height();
+  if (w <= 0 || h <= 0) return {};
+  const int bw = std::max(kMinBlock, (w + kMaxBlocks - 1) / kMaxBlocks);
+  const int bh = std::max(kMinBlock, (h + kMaxBlocks - 1) / kMaxBlocks);
+  const int cols = (w + bw - 1) / bw;
+  std::vector<char> row(static_cast<size_t>(cols)), previous;
+  std::vector<QRect> rects;
+  size_t bandStart = 0;
+  for (int top = 0; top < h; top += bh) {
+    std::fill(row.begin(), row.end(), 0);
+    const int bottom = std::min(h, top + bh);
+    for (int y = top; y < bottom; ++y) {
+      const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+      for (int x = 0; x < w; ++x)
+        if (line[x] >> 24) row[static_cast<size_t>(x / bw)] = 1;
+    }
+    if (row == previous) {
+      for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(bottom - 1);
+      continue;
+    }
+    bandStart = rects.size();
+    for (int c = 0; c < cols;) {
+      if (!row[static_cast<size_t>(c)]) {
+        ++c;
+        continue;
+      }
+      const int start = c;
+      while (c < cols && row[static_cast<size_t>(c)]) ++c;
+      const int left = start * bw, right = std::min(w, c * bw);
+      rects.emplace_back(left, top, right - left, bottom - top);
+    }
+    previous = row;
+  }
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
+}
+
+void WaylandWindowSystem::Present(FormWidget& widget, QImage frame, const QRect&) {
+  widget.shownRegion = CoarseVisibleRegion(frame);
+  widget.frame = std::move(frame);
+  ApplyShape(widget);
+  widget.update();
+}
+
+void WaylandWindowSystem::ApplyShape(FormWidget& widget) {
+  if (FormWidget* host = HostOf(&widget)) {
+    // Inside the main window a region clips what is drawn as well as what is
+    // hit; the host's input region takes it in.
+    if (!widget.hasWindowRegion) {
+      if (!widget.mask().isEmpty()) widget.clearMask();
+    } else {
+      const QRegion r = widget.windowRegion.isEmpty() ? QRegion(-1, -1, 1, 1) : widget.windowRegion;
+      if (r != widget.mask()) widget.setMask(r);
+    }
+    ApplyShape(*host);
+    return;
+  }
+  TForm* f = widget.form();
+  const bool layered = f && f->Layered() && !widget.frame.isNull();
+  if (!FReal || !layered) return;
+  // What is hit: the frame's visible pixels and every window shown inside it.
+  QRegion r = widget.shownRegion;
+  for (QObject* child : widget.children()) {
+    auto* inner = dynamic_cast<FormWidget*>(child);
+    if (!inner || inner->isHidden()) continue;
+    const QRegion area = inner->hasWindowRegion ? inner->windowRegion : QRegion(inner->rect());
+    r += area.translated(inner->pos());
+  }
+  if (r.isEmpty()) r = QRegion(-1, -1, 1, 1);
+  // A region goes to the compositor only when it changed: sent every frame,
+  // a large one costs it milliseconds and can flood the connection.
+  if (r != widget.mask()) widget.setMask(r);
+}
+
+bool WaylandWindowSystem::StartMoveOrSize(TForm& form, bool sizing) {
+  QWidget* w = NativeWidget(&form);
+  QWindow* window = w ? w->window()->windowHandle() : nullptr;
+  if (!window) return false;
+  // Only the compositor moves a window, and only for the press being handled.
+  const bool started = sizing ? window->startSystemResize(Qt::RightEdge | Qt::BottomEdge) : window->startSystemMove();
+  if (!started) return false;
+  // The compositor keeps the release to itself; the window hears of one now,
+  // so that no button counts as held once the drag is over.
+  form.impl().pressedLeft = false;
+  const QPointF local = window->mapFromGlobal(QCursor::pos());
+  QMouseEvent release(QEvent::MouseButtonRelease, local, local, QCursor::pos(), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &release);
+  return true;
+}
+
+void WaylandWindowSystem::AttachOwned(TForm& owned, TForm& owner) {
+  QWidget* w = NativeWidget(&owned);
+  QWidget* host = NativeWidget(&owner);
+  if (!w || !host) return;
+  // A plain child: drawn into the main window's buffer, clipped by its own
+  // region, with its own keyboard focus.
+  w->setParent(host);
+}
+
+QRect WaylandWindowSystem::NativeGeometry(const TForm& form) const {
+  QWidget* w = NativeWidget(const_cast<TForm*>(&form));
+  if (FormWidget* host = HostOf(w))
+    if (TForm* owner = host->form())
+      return QRect(form.Left() - owner->Left(), form.Top() - owner->Top(), form.Width(), form.Height());
+  return WindowSystem::NativeGeometry(form);
+}
+
+void WaylandWindowSystem::Raise(TForm& form) {
+  // Top-level windows are stacked by the compositor alone.
+  QWidget* w = NativeWidget(&form);
+  if (w && !w->isWindow()) w->raise();
+}
+
+}  // namespace vy

@@ -1,0 +1,41 @@
+// The Wayland side of the window-system seam. A client cannot place its
+// top-level windows or learn where they are, and a region set on a window
+// only decides what is hit, not what is shown. So a window that belongs to
+// the main window is shown inside the main window's surface, where it moves
+// and sizes with it in the same frame; the compositor moves and sizes the
+// main window itself from the press that asks for it.
+#pragma once
+
+#include <string>
+
+#include "platform/internal/WindowSystem.h"
+
+namespace vy {
+
+class WaylandWindowSystem : public WindowSystem {
+public:
+  // `real` is false on the headless platform, where the owned windows are
+  // still shown inside the main window but nothing reaches a compositor.
+  explicit WaylandWindowSystem(bool real) : FReal(real) {}
+
+  // Why the compositor's socket cannot be reached; empty when it can.
+  static std::string DisplayProblem();
+  // The input region for a frame: its alpha > 0 pixels, coarsened to blocks
+  // so that it stays a few hundred rectangles whatever the picture. A block
+  // with any visible pixel is hit as a whole: coarsening never cuts a visible
+  // pixel out.
+  static QRegion CoarseVisibleRegion(const QImage& image);
+
+  bool PlacesWindows() const override { return false; }
+  void Present(FormWidget& widget, QImage frame, const QRect& changed) override;
+  void ApplyShape(FormWidget& widget) override;
+  bool StartMoveOrSize(TForm& form, bool sizing) override;
+  void AttachOwned(TForm& owned, TForm& owner) override;
+  QRect NativeGeometry(const TForm& form) const override;
+  void Raise(TForm& form) override;
+
+private:
+  bool FReal;
+};
+
+}  // namespace vy

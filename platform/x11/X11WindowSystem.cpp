@@ -1,0 +1,166 @@
+#include "platform/x11/X11WindowSystem.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWindow>
+#include <xcb/xcb.h>
+
+#include "platform/Forms.h"
+#include "platform/internal/Forms.h"
+
+namespace vy {
+
+namespace {
+
+// The interactive move or sizing of a window, from the press that starts it
+// to the release of the mouse button: the window follows the pointer, and its
+// move and size notifications run as it goes. It runs in the ordinary event
+// loop, not a nested one, and ends itself.
+class InteractiveDrag : public QObject {
+public:
+  InteractiveDrag(TForm* form, bool sizing) : FForm(form), FSizing(sizing), FAlive(form) {}
+
+  // Starts following the pointer; false when no button is held or the window
+  // has no native window, in which case nothing happens.
+  bool start() {
+    QWidget* w = NativeWidget(FForm);
+    if (!w || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
+    FWidget = w;
+    // Measured from where the press landed: on a busy machine the pointer
+    // may have moved on by the time the press is handled.
+    FStartCursor = LastPressScreenPos();
+    FStart = FForm->BoundsRect();
+    qApp->installEventFilter(this);
+    w->grabMouse();
+    return true;
+  }
+
+  void finish() {
+    if (FFinished) return;
+    FFinished = true;
+    qApp->removeEventFilter(this);
+    if (FWidget) FWidget->releaseMouse();
+    deleteLater();
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (FFinished) return false;
+    switch (e->type()) {
+      case QEvent::MouseMove:
+        follow(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        return true;
+      case QEvent::MouseButtonRelease:
+        follow(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        finish();
+        return false;
+      case QEvent::Hide:
+      case QEvent::Close:
+        if (!FWidget || !FWidget->isVisible()) finish();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+private:
+  void follow(QPoint cursor) {
+    if (FFinished) return;
+    if (!FAlive || !FWidget) {
+      finish();
+      return;
+    }
+    const int dx = cursor.x() - FStartCursor.x();
+    const int dy = cursor.y() - FStartCursor.y();
+    if (FSizing) {
+      const int w = FForm->ConstrainWidth(std::max(1, FStart.Width() + dx));
+      const int h = FForm->ConstrainHeight(std::max(1, FStart.Height() + dy));
+      if (w != FForm->Width() || h != FForm->Height()) FForm->SetBounds(FForm->Left(), FForm->Top(), w, h);
+    } else {
+      const int x = FStart.Left + dx, y = FStart.Top + dy;
+      if (x != FForm->Left() || y != FForm->Top()) FForm->SetBounds(x, y, FForm->Width(), FForm->Height());
+    }
+  }
+
+  TForm* FForm;
+  bool FSizing;
+  TComponent::Guard FAlive;
+  QPointer<QWidget> FWidget;
+  QPoint FStartCursor;
+  TRect FStart;
+  bool FFinished = false;
+};
+QPointer<InteractiveDrag>& CurrentDrag() {
+  static QPointer<InteractiveDrag> drag;
+  return drag;
+}
+
+}  // namespace
+
+std::string X11WindowSystem::DisplayProblem() {
+  const QByteArray display = qgetenv("DISPLAY");
+  if (display.isEmpty()) return "no display to show the windows on";
+  xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+  const bool failed = xcb_connection_has_error(c) != 0;
+  xcb_disconnect(c);
+  if (failed) return "cannot open display " + display.toStdString();
+  return {};
+}
+
+void X11WindowSystem::Present(FormWidget& widget, QImage frame, const QRect&) {
+  widget.shownRegion = VisibleRegion(frame);
+  widget.frame = std::move(frame);
+  ApplyShape(widget);
+  widget.update();
+}
+
+void X11WindowSystem::ApplyShape(FormWidget& widget) {
+  // One bounding shape gives both the cut-out and the click-through, with or
+  // without a compositing manager.
+  TForm* f = widget.form();
+  const bool layered = f && f->Layered() && !widget.frame.isNull();
+  if (!FReal) return;
+  if (!layered && !widget.hasWindowRegion) {
+    if (!widget.mask().isEmpty()) widget.clearMask();
+    return;
+  }
+  QRegion r = layered ? widget.shownRegion : widget.windowRegion;
+  if (layered && widget.hasWindowRegion) r &= widget.windowRegion;
+  // An empty mask means "no shape" to the toolkit; a window that shows nothing
+  // gets a region outside itself instead.
+  if (r.isEmpty()) r = QRegion(-1, -1, 1, 1);
+  if (r != widget.mask()) widget.setMask(r);
+}
+
+bool X11WindowSystem::StartMoveOrSize(TForm& form, bool sizing) {
+  // One drag at a time; a new press replaces a drag whose release was lost.
+  if (InteractiveDrag* previous = CurrentDrag()) previous->finish();
+  auto* drag = new InteractiveDrag(&form, sizing);
+  if (!drag->start()) {
+    delete drag;
+    return false;
+  }
+  CurrentDrag() = drag;
+  return true;
+}
+
+void X11WindowSystem::AttachOwned(TForm& owned, TForm& owner) {
+  // A utility window that the window manager keeps above the main window,
+  // also when the main window is clicked.
+  QWidget* w = NativeWidget(&owned);
+  QWidget* mw = NativeWidget(&owner);
+  if (!w || !mw) return;
+  w->setWindowFlag(Qt::Tool, true);
+  mw->winId();
+  w->winId();
+  if (w->windowHandle() && mw->windowHandle()) w->windowHandle()->setTransientParent(mw->windowHandle());
+}
+
+void X11WindowSystem::Raise(TForm& form) {
+  if (!FReal) return;
+  if (QWidget* w = NativeWidget(&form)) w->raise();
+}
+
+}  // namespace vy

@@ -1,0 +1,32 @@
+// The X11 side of the window-system seam: windows of their own, placed by the
+// program, shaped from their frames' alpha, moved and sized by a drag of our
+// own (window managers differ too much in theirs, and there may be none).
+#pragma once
+
+#include <string>
+
+#include "platform/internal/WindowSystem.h"
+
+namespace vy {
+
+class X11WindowSystem : public WindowSystem {
+public:
+  // `real` is false on the headless platform, which keeps no shapes or
+  // stacking order.
+  explicit X11WindowSystem(bool real) : FReal(real) {}
+
+  // Why the X display named by DISPLAY cannot be opened; empty when it can.
+  static std::string DisplayProblem();
+
+  bool PlacesWindows() const override { return true; }
+  void Present(FormWidget& widget, QImage frame, const QRect& changed) override;
+  void ApplyShape(FormWidget& widget) override;
+  bool StartMoveOrSize(TForm& form, bool sizing) override;
+  void AttachOwned(TForm& owned, TForm& owner) override;
+  void Raise(TForm& form) override;
+
+private:
+  bool FReal;
+};
+
+}  // namespace vy
