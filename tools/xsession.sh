@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Helpers for scripts that run the program on a private X server; sourced by
-# tools/run-demo.sh and tests/e2e/run_e2e.sh. They expect WORK (a scratch
+# tools/run-demo.sh and the end-to-end tests in tests/e2e/. They expect WORK (a scratch
 # folder) to be set; the processes a script starts go in the PID variables
 # below, and everything is stopped and WORK removed when the script exits.
 
