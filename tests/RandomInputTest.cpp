@@ -38,7 +38,7 @@ const QSize kMinSize(240, 160);
 
 QSize MaxSize() {
   const QRect screens = QGuiApplication::primaryScreen()->virtualGeometry();
-  return QSize(std::max(8192, screens.width()), std::max(8192, screens.height()));
+  return screens.size();
 }
 
 QWindow* WindowOf(TForm* form) { return NativeWidget(form)->windowHandle(); }

@@ -30,14 +30,14 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-e2e.XXXXXX")
 # shellcheck source=tests/e2e/helpers.sh
 . "$(dirname "$0")/helpers.sh"
 
-# The limits of the main window on this 1280 x 800 screen: 240 x 160, and
-# 8192 x 8192, which is larger than the screen.
-MIN_W=240 MIN_H=160 MAX_W=8192 MAX_H=8192
-# Peak resident memory allowed at the maximum size. The window's own pictures
-# at 8192 x 8192 take 256 MiB each (two back images, the frame shown, the
-# window's backing store, and the content window's backing store at
-# 8032 x 8112).
-PEAK_LIMIT_KIB=$((2 * 1024 * 1024))
+# The limits of the main window on this 1280 x 800 screen: 240 x 160, and the
+# screen itself.
+MIN_W=240 MIN_H=160 MAX_W=1280 MAX_H=800
+# Peak resident memory allowed at the maximum size: the window's own pictures
+# at 1280 x 800 take 4 MiB each (two back images, the frame shown, the
+# window's backing store, the content window's); the program itself about
+# 35 MiB. Measured here: under 60 MiB.
+PEAK_LIMIT_KIB=$((128 * 1024))
 
 start_desktop
 # No compositing manager: alpha-0 pixels show the desktop colour itself.
