@@ -7,9 +7,10 @@ JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages for building, the unit tests, the end-to-end tests and `make run`.
-DEPS := g++ cmake ninja-build pkg-config qt6-base-dev libjpeg62-turbo-dev libgtest-dev \
+# qt6-wayland runs the program on Wayland; weston is the compositor of its test.
+DEPS := g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libjpeg62-turbo-dev libgtest-dev \
         libbenchmark-dev libxcb1-dev fonts-wine xvfb xauth openbox xcompmgr \
-        xdotool x11-utils x11-xserver-utils imagemagick wmctrl
+        xdotool x11-utils x11-xserver-utils imagemagick wmctrl weston
 
 .PHONY: deps build test unit-test sanitize run bench install clean
 
