@@ -23,11 +23,11 @@ bool StartsWith(const QByteArray& name, const char* prefix) { return name.starts
 WindowSystem& WindowSystem::Current() {
   static const std::unique_ptr<WindowSystem> side = []() -> std::unique_ptr<WindowSystem> {
     const QByteArray platform = QGuiApplication::platformName().toUtf8();
-    if (StartsWith(platform, "wayland")) return std::make_unique<WaylandWindowSystem>(true);
+    if (StartsWith(platform, "wayland")) return std::make_unique<WaylandWindowSystem>();
     if (StartsWith(platform, "xcb")) return std::make_unique<X11WindowSystem>(true);
     // The headless platforms keep no shapes, stacking or real placement; they
     // take the side that tests name, X11's by default.
-    if (qgetenv("VY_WINDOW_SYSTEM") == "wayland") return std::make_unique<WaylandWindowSystem>(false);
+    if (qgetenv("VY_WINDOW_SYSTEM") == "wayland") return std::make_unique<WaylandWindowSystem>();
     return std::make_unique<X11WindowSystem>(false);
   }();
   return *side;

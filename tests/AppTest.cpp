@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPainter>
 #include <QScreen>
 
 #include "TestSupport.h"
@@ -12,6 +13,7 @@
 #include "controls/VYGDI.h"
 #include "platform/Picture.h"
 #include "Win32Record.h"
+#include "platform/wayland/WaylandWindowSystem.h"
 
 using namespace vy;
 using namespace vy::test;
@@ -307,6 +309,69 @@ TEST_F(AppTest, CloseCircleClosesBothWindowsAndEndsTheProgram) {
   EXPECT_EQ(Form1->VyRollover1->Index(), 1);
   EXPECT_FALSE(Form2->Visible());
   EXPECT_TRUE(Application->Terminated());
+}
+
+// Where the program cannot place its windows, the content window is shown
+// inside the main window: a child at the same relative place, clipped by its
+// rounded region, and hit wherever it shows.
+TEST_F(AppTest, WithoutPlacementTheContentWindowLivesInsideTheMainWindow) {
+  if (qgetenv("VY_WINDOW_SYSTEM") != "wayland") GTEST_SKIP() << "runs as app_test_wayland_side";
+  showMain();
+  Form1->HeartbeatTimer(nullptr);
+  QWidget* main = NativeWidget(Form1);
+  QWidget* content = NativeWidget(Form2);
+  ASSERT_EQ(content->parentWidget(), main);
+  EXPECT_FALSE(content->isWindow());
+  EXPECT_TRUE(content->isVisible());
+  struct Row {
+    int w, h;
+  } rows[] = {{653, 421}, {760, 560}, {240, 160}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.w);
+    Form1->SetBounds(0, 0, r.w, r.h);
+    Form1->HeartbeatTimer(nullptr);
+    EXPECT_EQ(content->geometry(), QRect(40, 27, r.w - 160, r.h - 80));
+    EXPECT_EQ(content->mask(), FormWidgetOf(Form2)->windowRegion) << "the region clips the child";
+    EXPECT_FALSE(content->mask().contains(QPoint(4, 4)));
+    EXPECT_TRUE(main->mask().contains(QPoint(40 + 20, 27 + (r.h - 80) / 2)))
+        << "what the content window shows is hit";
+  }
+  Form1->SetBounds(0, 0, 653, 421);
+  Form1->HeartbeatTimer(nullptr);
+  EXPECT_FALSE(main->mask().contains(QPoint(2, 418))) << "an alpha-0 corner far from any picture is not hit";
+  // The keyed background lets the main window's picture through; the page is
+  // the content window's own.
+  click(40 + 53, 27 + 47);  // "Close" on the first page
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST(CoarseInputRegion, CoversEveryVisiblePixelInFewRectangles) {
+  struct Row {
+    const char* name;
+    int w, h;
+  } rows[] = {{"small", 37, 23}, {"the demo", 653, 421}, {"a large screen", 3840, 2160}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    QImage image(r.w, r.h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+      QPainter p(&image);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(255, 0, 0, 100));
+      p.drawEllipse(QRectF(r.w * 0.1, r.h * 0.2, r.w * 0.7, r.h * 0.6));
+      p.drawEllipse(QRectF(r.w * 0.6, -r.h * 0.1, r.w * 0.5, r.h * 0.5));
+    }
+    image.setPixel(r.w - 1, r.h - 1, 0x01000000);  // one faint pixel alone in a corner
+    const QRegion region = WaylandWindowSystem::CoarseVisibleRegion(image);
+    EXPECT_LE(region.rectCount(), 300);
+    int missed = 0;
+    for (int y = 0; y < r.h; ++y)
+      for (int x = 0; x < r.w; ++x)
+        if (qAlpha(image.pixel(x, y)) && !region.contains(QPoint(x, y))) ++missed;
+    EXPECT_EQ(missed, 0) << "no visible pixel is cut out";
+    EXPECT_FALSE(region.contains(QPoint(0, r.h - 1))) << "an empty corner stays clear";
+  }
 }
 
 TEST(Pictures, UnreadableImagesAreReportedByName) {

@@ -138,7 +138,6 @@ void WaylandWindowSystem::ApplyShape(FormWidget& widget) {
   }
   TForm* f = widget.form();
   const bool layered = f && f->Layered() && !widget.frame.isNull();
-  if (!FReal) return;
   if (!layered) {
     // A window of its own with a region: the region is what is hit.
     if (!widget.hasWindowRegion && !widget.mask().isEmpty()) widget.clearMask();

@@ -14,10 +14,6 @@ namespace vy {
 
 class WaylandWindowSystem : public WindowSystem {
 public:
-  // `real` is false on the headless platform, where the owned windows are
-  // still shown inside the main window but nothing reaches a compositor.
-  explicit WaylandWindowSystem(bool real) : FReal(real) {}
-
   // Why the compositor's socket cannot be reached; empty when it can.
   static std::string DisplayProblem();
   // The layer draws in software and hands the compositor shared-memory
@@ -37,9 +33,6 @@ public:
   void AttachOwned(TForm& owned, TForm& owner) override;
   QRect NativeGeometry(const TForm& form) const override;
   void Raise(TForm& form) override;
-
-private:
-  bool FReal;
 };
 
 }  // namespace vy

@@ -407,21 +407,20 @@ else fail "clicks on painted pixels go to the program, none to the window beneat
 # Click-through: a click on an alpha-0 pixel reaches the window beneath. The
 # compositor then raises that window over the program, so it goes away after.
 if look 0; then
-  PX=$((F1X + 5)) PY=$((F1Y + 415))
+  # Far from every painted pixel: the input region is coarsened to blocks,
+  # and a block with any painted pixel is hit as a whole.
+  PX=$((F1X + 5)) PY=$((F1Y + F1H - 5))
   BEFORE=$(wc -l <"$WORK/underlay.log")
   xdotool mousemove --sync "$PX" "$PY" click 1
   park_pointer
   presses() { tail -n +$((BEFORE + 1)) "$WORK/underlay.log" | grep '^press '; }
   reached() { presses >/dev/null; }
-  NAME="a click on an alpha-0 pixel (5,415) reaches the window beneath"
+  NAME="a click on an alpha-0 pixel (5,$((F1H - 5))) reaches the window beneath"
   if wait_until 3 reached; then
     if [ "$(presses | head -n1)" = "press $PX $PY" ]; then pass "$NAME"
     else fail "$NAME" "the window beneath got $(presses | head -n1), want press $PX $PY"; fi
   else
-    # Not yet: the input region reaches the toolkit (the program's own checks
-    # see it), but weston still gives these presses to the program. Reported,
-    # not counted, until that is solved.
-    echo "OPEN  $NAME -- the window beneath got no press"
+    fail "$NAME" "the window beneath got no press"
   fi
 else
   fail "a click on an alpha-0 pixel reaches the window beneath" "$LOCATE_SEEN"
