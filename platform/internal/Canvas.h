@@ -1,0 +1,37 @@
+// Device contexts and the canvases over them. Not installed: only the layer's
+// sources and the tests include it.
+#pragma once
+
+#include <QPainter>
+#include <QTransform>
+#include <functional>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+
+namespace vy {
+
+struct DeviceContext {
+  int graphicsMode = GM_COMPATIBLE;
+  int mapMode = MM_TEXT;
+  XFORM xform;
+  // The painter that draws on the surface; null when there is nothing to
+  // draw on (an empty bitmap, a control outside its paint).
+  std::function<QPainter*()> painter;
+  // The pixels behind a bitmap's device context; null for other surfaces.
+  const QImage* image = nullptr;
+  // The bitmap behind the device context; null for other surfaces.
+  TBitmap::Impl* bitmap = nullptr;
+
+  // The world transform in force for drawing on this device context.
+  QTransform worldTransform() const;
+};
+
+struct TCanvas::Impl {
+  DeviceContext dc;
+  // Returns the painter with the world transform applied and composition
+  // reset, or null when the surface cannot be drawn on.
+  QPainter* begin();
+};
+
+}  // namespace vy
