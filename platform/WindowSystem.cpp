@@ -13,60 +13,67 @@ namespace vy {
 
 namespace {
 
-const char kHeadlessHint[] = "(set DISPLAY or WAYLAND_DISPLAY, or run headless with QT_QPA_PLATFORM=offscreen or "
-                             "under Xvfb)";
+const char kHeadlessHint[] = "(start a desktop session, or run headless with QT_QPA_PLATFORM=offscreen or under Xvfb)";
 
-bool StartsWith(const QByteArray& name, const char* prefix) { return name.startsWith(prefix); }
+// In the toolkit's order of preference: it takes Wayland where the session
+// offers it, X11 otherwise.
+const std::vector<const WindowSystemSide*>& Sides() {
+  static const std::vector<const WindowSystemSide*> sides{&WaylandSide(), &X11Side()};
+  return sides;
+}
+
+// The sides the toolkit is about to try, in its order: the platforms asked
+// for, or the session's own. Null for a platform no side serves (a headless
+// one, which needs no display).
+std::vector<const WindowSystemSide*> Candidates() {
+  std::vector<const WindowSystemSide*> candidates;
+  const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+  if (!asked.isEmpty()) {
+    for (const QByteArray& platform : asked.split(';')) {
+      const WindowSystemSide* match = nullptr;
+      for (const WindowSystemSide* side : Sides())
+        if (side->serves(platform)) match = side;
+      candidates.push_back(match);
+    }
+  } else {
+    for (const WindowSystemSide* side : Sides())
+      if (side->sessionPrefers()) candidates.push_back(side);
+  }
+  return candidates;
+}
 
 }  // namespace
 
 WindowSystem& WindowSystem::Current() {
   static const std::unique_ptr<WindowSystem> side = []() -> std::unique_ptr<WindowSystem> {
     const QByteArray platform = QGuiApplication::platformName().toUtf8();
-    if (StartsWith(platform, "wayland")) return std::make_unique<WaylandWindowSystem>();
-    if (StartsWith(platform, "xcb")) return std::make_unique<X11WindowSystem>(true);
+    for (const WindowSystemSide* s : Sides())
+      if (s->serves(platform)) return s->make(true);
     // The headless platforms keep no shapes, stacking or real placement; they
-    // take the side that tests name, X11's by default.
-    if (qgetenv("VY_WINDOW_SYSTEM") == "wayland") return std::make_unique<WaylandWindowSystem>();
-    return std::make_unique<X11WindowSystem>(false);
+    // stand in for the side that tests name, the last one by default.
+    const QByteArray named = qgetenv("VY_WINDOW_SYSTEM");
+    for (const WindowSystemSide* s : Sides())
+      if (named == s->name) return s->make(false);
+    return Sides().back()->make(false);
   }();
   return *side;
 }
 
 std::string WindowSystem::CheckDisplay(const std::string& program) {
-  const std::string who = program.empty() ? std::string() : program + ": ";
-  // The platforms the toolkit is about to try, in its order: the ones asked
-  // for, or the session's own.
-  QByteArrayList candidates;
-  const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
-  if (!asked.isEmpty()) {
-    candidates = asked.split(';');
-  } else {
-    if (qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-      candidates.append("wayland");
-    candidates.append("xcb");
-  }
   std::string firstProblem;
-  for (const QByteArray& candidate : candidates) {
-    std::string problem;
-    if (StartsWith(candidate, "xcb"))
-      problem = X11WindowSystem::DisplayProblem();
-    else if (StartsWith(candidate, "wayland"))
-      problem = WaylandWindowSystem::DisplayProblem();
-    else
-      return {};  // a platform without a display server
+  for (const WindowSystemSide* side : Candidates()) {
+    if (!side) return {};
+    std::string problem = side->displayProblem();
     if (problem.empty()) return {};
     if (firstProblem.empty()) firstProblem = problem;
   }
-  return who + firstProblem + " " + kHeadlessHint;
+  if (firstProblem.empty()) firstProblem = "no display to show the windows on";
+  return (program.empty() ? std::string() : program + ": ") + firstProblem + " " + kHeadlessHint;
 }
 
 void WindowSystem::PrepareToolkit() {
-  const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
-  const bool wayland = asked.isEmpty() ? qgetenv("XDG_SESSION_TYPE") == "wayland" ||
-                                             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-                                       : StartsWith(asked, "wayland");
-  if (wayland) WaylandWindowSystem::PrepareToolkit();
+  const auto candidates = Candidates();
+  if (!candidates.empty() && candidates.front()) candidates.front()->prepareToolkit();
 }
 
 QRect WindowSystem::NativeGeometry(const TForm& form) const {

@@ -5,10 +5,12 @@ set -u
 program=$1
 passed=0
 failed=0
-check() {  # name, display value ("" for none)
+check() {  # name, display value ("" for none, wayland:SOCKET for a compositor)
   local name=$1 display=$2 out rc
   if [ -z "$display" ]; then
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" 2>&1)
+  elif [ "${display#wayland:}" != "$display" ]; then
+    out=$(env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY="${display#wayland:}" "$program" 2>&1)
   else
     out=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$program" 2>&1)
   fi
@@ -23,5 +25,6 @@ check() {  # name, display value ("" for none)
 }
 check "no display at all" ""
 check "a display that cannot be opened" ":987"
+check "a Wayland compositor that cannot be reached" "wayland:/nonexistent/wayland-9"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

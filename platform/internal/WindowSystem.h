@@ -4,6 +4,7 @@
 // Not installed.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
@@ -14,6 +15,24 @@ namespace vy {
 
 class FormWidget;
 class TForm;
+
+class WindowSystem;
+
+// What the seam knows of a side before the toolkit starts. Each side gives
+// one; the seam tries them in the toolkit's own order of preference.
+struct WindowSystemSide {
+  const char* name;
+  // Whether the toolkit's platform of this name is this side's.
+  bool (*serves)(const QByteArray& platform);
+  // Whether the session asks for this side when no platform is named.
+  bool (*sessionPrefers)();
+  // Why its display cannot be used; empty when it can.
+  std::string (*displayProblem)();
+  // Settings the toolkit reads at its start.
+  void (*prepareToolkit)();
+  // `real` is false on a headless platform standing in for it.
+  std::unique_ptr<WindowSystem> (*make)(bool real);
+};
 
 class WindowSystem {
 public:

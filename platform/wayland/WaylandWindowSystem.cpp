@@ -199,4 +199,17 @@ void WaylandWindowSystem::Raise(TForm& form) {
   if (w && !w->isWindow()) w->raise();
 }
 
+const WindowSystemSide& WaylandSide() {
+  static const WindowSystemSide side{
+      "wayland",
+      [](const QByteArray& platform) { return platform.startsWith("wayland"); },
+      // The toolkit prefers Wayland wherever a compositor is announced.
+      [] { return qgetenv("XDG_SESSION_TYPE") == "wayland" || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"); },
+      &WaylandWindowSystem::DisplayProblem,
+      &WaylandWindowSystem::PrepareToolkit,
+      [](bool) -> std::unique_ptr<WindowSystem> { return std::make_unique<WaylandWindowSystem>(); },
+  };
+  return side;
+}
+
 }  // namespace vy

@@ -35,4 +35,7 @@ public:
   void Raise(TForm& form) override;
 };
 
+// The side's entry for the seam.
+const WindowSystemSide& WaylandSide();
+
 }  // namespace vy

@@ -163,4 +163,16 @@ void X11WindowSystem::Raise(TForm& form) {
   if (QWidget* w = NativeWidget(&form)) w->raise();
 }
 
+const WindowSystemSide& X11Side() {
+  static const WindowSystemSide side{
+      "x11",
+      [](const QByteArray& platform) { return platform.startsWith("xcb"); },
+      [] { return true; },  // the toolkit's fallback wherever a session offers nothing else
+      &X11WindowSystem::DisplayProblem,
+      [] {},
+      [](bool real) -> std::unique_ptr<WindowSystem> { return std::make_unique<X11WindowSystem>(real); },
+  };
+  return side;
+}
+
 }  // namespace vy

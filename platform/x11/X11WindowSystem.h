@@ -29,4 +29,7 @@ private:
   bool FReal;
 };
 
+// The side's entry for the seam.
+const WindowSystemSide& X11Side();
+
 }  // namespace vy
