@@ -149,6 +149,7 @@ void TForm1::FormDestroy(TObject*) {
   FBackImage = nullptr;
   FBackBuffer1.reset();
   FBackBuffer2.reset();
+  FBackground.reset();
 }
 
 TColor TForm1::TabColor(int Role, int tabIndex) {
@@ -183,25 +184,18 @@ void TForm1::PrepareBackImage() {
     ~ClearFlag() { flag = false; }
   } clear{FisInPrep};
 
-  // A fresh bitmap every time, in the buffer that is not shown.
+  // The buffer that is not shown takes the new picture; its storage is
+  // reused. The sheet, the ellipses and the logo depend only on the tab and
+  // the window's size: they are drawn once for each and copied from then on,
+  // which gives the same pixels as drawing them anew.
   std::unique_ptr<TBitmap>& slot = FBackImage == FBackBuffer1.get() ? FBackBuffer2 : FBackBuffer1;
-  slot.reset();
-  slot = std::make_unique<TBitmap>();
-  slot->SetWidth(Width());
-  slot->SetHeight(Height());
-  TCanvas& canvas = *slot->Canvas();
-  canvas.Brush().SetColor(FSheetColor);
-  canvas.FillRect(Rect(0, 0, slot->Width(), slot->Height()));
-  FBackImage = slot.get();
-
-  {
-    auto graphics = CreateGPGraphics(canvas);
-    for (const BackEllipse& e : Ellipses(VyTransTabV21->TabIndex(), Width())) {
-      auto brush = CreateGPSolidBrush(e.Color, e.Alpha);
-      graphics->FillEllipse(brush.get(), e.X, e.Y, e.Width, e.Height);
-    }
+  const BackgroundKey key{VyTransTabV21->TabIndex(), Width(), Height(), Image1->Picture().Graphic()};
+  if (!FBackground || !(FBackgroundKey == key)) {
+    ComposeBackground(key);
+    FBackgroundKey = key;
   }
-  if (TGraphic* logo = Image1->Picture().Graphic()) canvas.StretchDraw(Rect(10, 10, 80, 80), *logo);
+  slot->Assign(*FBackground);
+  FBackImage = slot.get();
 
   // Each assignment paints the control into the new image; the two redraws
   // after them paint each control once more, so whatever a control blends
@@ -211,6 +205,26 @@ void TForm1::PrepareBackImage() {
   VyRollover1->Redraw();
   VyTransTabV21->Redraw();
 }
+
+void TForm1::ComposeBackground(const BackgroundKey& key) {
+  auto background = std::make_unique<TBitmap>();
+  background->SetWidth(key.Width);
+  background->SetHeight(key.Height);
+  TCanvas& canvas = *background->Canvas();
+  canvas.Brush().SetColor(FSheetColor);
+  canvas.FillRect(Rect(0, 0, background->Width(), background->Height()));
+  {
+    auto graphics = CreateGPGraphics(canvas);
+    for (const BackEllipse& e : Ellipses(key.TabIndex, key.Width)) {
+      auto brush = CreateGPSolidBrush(e.Color, e.Alpha);
+      graphics->FillEllipse(brush.get(), e.X, e.Y, e.Width, e.Height);
+    }
+  }
+  if (key.Logo) canvas.StretchDraw(Rect(10, 10, 80, 80), *key.Logo);
+  FBackground = std::move(background);
+}
+
+void TForm1::ForgetBackground() { FBackground.reset(); }
 
 void TForm1::FormPaint(TObject*) {
   if (!FBackImage) return;

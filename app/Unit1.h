@@ -59,6 +59,9 @@ public:
 
   // Rebuilds the back image from scratch in the buffer that is not shown.
   void PrepareBackImage();
+  // Drops the drawn sheet, ellipses and logo, so that the next rebuild draws
+  // them anew.
+  void ForgetBackground();
   // The five ellipses for a tab, bottom first, in a window `width` wide.
   static std::array<BackEllipse, 5> Ellipses(int tabIndex, int width);
   static TColor TabColor(int Role, int tabIndex);
@@ -75,11 +78,25 @@ protected:
   void Move() override;
 
 private:
+  // What the sheet, the ellipses and the logo are drawn from.
+  struct BackgroundKey {
+    int TabIndex = -1;
+    int Width = 0;
+    int Height = 0;
+    TGraphic* Logo = nullptr;
+    friend bool operator==(const BackgroundKey&, const BackgroundKey&) = default;
+  };
+  void ComposeBackground(const BackgroundKey& key);
+
   TColor TabColor(int Role) const { return TabColor(Role, VyTransTabV21->TabIndex()); }
 
   TBitmap* FBackImage = nullptr;  // FBackBuffer1 or FBackBuffer2: the image composed last
   std::unique_ptr<TBitmap> FBackBuffer1;
   std::unique_ptr<TBitmap> FBackBuffer2;
+  // The sheet, the ellipses and the logo for FBackgroundKey; null until the
+  // first rebuild, and after ForgetBackground.
+  std::unique_ptr<TBitmap> FBackground;
+  BackgroundKey FBackgroundKey;
   TColor FSheetColor = 0;
   int FAlphaValue = 0;
   bool FisInPrep = false;

@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
   vy::Application->Initialize();
   vy::AddProgramFonts();  // as the program does: the captions are part of the rebuild
   vy::Application->CreateForm(vy::Form1);
+  // The headless screen is small; the sizes measured here are not.
+  vy::Form1->SetMaxSize(8192, 8192);
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

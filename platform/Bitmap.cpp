@@ -71,6 +71,23 @@ void TBitmap::SetSize(int w, int h) {
   old = std::move(grown);
 }
 
+void TBitmap::Assign(const TBitmap& source) {
+  if (&source == this) return;
+  d->endPaint();
+  source.d->materialize();
+  const QImage& from = source.d->store.image;
+  if (d->width != source.d->width || d->height != source.d->height || d->store.image.isNull() != from.isNull()) {
+    d->width = source.d->width;
+    d->height = source.d->height;
+    d->store.image = from.isNull() ? QImage() : QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
+    if (!from.isNull() && d->store.image.isNull()) throw std::bad_alloc();
+  }
+  d->whitePending = false;
+  QImage& to = d->store.image;
+  const auto bytes = static_cast<size_t>(to.width()) * 4;
+  for (int y = 0; y < to.height(); ++y) std::memcpy(to.scanLine(y), from.constScanLine(y), bytes);
+}
+
 TCanvas* TBitmap::Canvas() {
   if (!d->canvas) {
     d->canvas = std::make_unique<TCanvas>();

@@ -23,6 +23,9 @@ public:
   void SetSize(int w, int h);
 
   TCanvas* Canvas();
+  // Takes the size and pixels of `source`, keeping this bitmap's storage
+  // where the size allows.
+  void Assign(const TBitmap& source);
 
   // Premultiplied 0xAARRGGBB of one pixel; 0 outside the bitmap.
   std::uint32_t Pixel(int x, int y) const;

@@ -1,6 +1,9 @@
 #include "platform/Win32.h"
 
 #include <QPainterPath>
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <QWidget>
 
 #include "platform/Forms.h"
@@ -28,6 +31,56 @@ TForm* FormOf(HWND hWnd) { return dynamic_cast<TForm*>(hWnd); }
 DeviceContext& ScreenDC() {
   static DeviceContext dc;
   return dc;
+}
+
+struct FrameChange {
+  QRect area;                    // the pixels that differ from the frame shown before
+  bool coverageChanged = false;  // whether any pixel went from alpha 0 to above or back
+};
+
+// Brings the window's frame up to date with `area` of `source`: only the
+// pixels that differ from the source presented last are written, each with
+// the constant alpha applied.
+FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, std::uint32_t constant,
+                        bool perPixel) {
+  FrameChange change;
+  const int width = area.width(), height = area.height();
+  const bool same = w.source.size() == area.size() && w.frame.size() == area.size() &&
+                    w.sourceConstant == constant && w.sourcePerPixel == perPixel;
+  if (!same) {
+    w.source = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    w.frame = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (w.source.isNull() || w.frame.isNull()) throw std::bad_alloc();
+    w.sourceConstant = constant;
+    w.sourcePerPixel = perPixel;
+    change.area = QRect(0, 0, width, height);
+    change.coverageChanged = true;
+  }
+  int top = height, bottom = -1, left = width, right = -1;
+  for (int row = 0; row < height; ++row) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(area.top() + row)) + area.left();
+    auto* kept = reinterpret_cast<std::uint32_t*>(w.source.scanLine(row));
+    if (same && std::memcmp(in, kept, static_cast<size_t>(width) * 4) == 0) continue;
+    auto* out = reinterpret_cast<std::uint32_t*>(w.frame.scanLine(row));
+    int first = 0, last = width - 1;
+    if (same) {
+      while (in[first] == kept[first]) ++first;
+      while (in[last] == kept[last]) --last;
+    }
+    for (int i = first; i <= last; ++i) {
+      const std::uint32_t p = perPixel ? in[i] : (in[i] | 0xFF000000u);
+      const std::uint32_t shown = constant == 255 ? p : ByteMul(p, constant);
+      if (same && ((out[i] >> 24) == 0) != ((shown >> 24) == 0)) change.coverageChanged = true;
+      out[i] = shown;
+      kept[i] = in[i];
+    }
+    top = std::min(top, row);
+    bottom = row;
+    left = std::min(left, first);
+    right = std::max(right, last);
+  }
+  if (same && bottom >= 0) change.area = QRect(QPoint(left, top), QPoint(right, bottom));
+  return change;
 }
 
 }  // namespace
@@ -93,23 +146,18 @@ bool UpdateLayeredWindow(HWND hWnd, HDC hdcDst, const TPoint* pptDst, const SIZE
   if (width <= 0 || height <= 0) return false;
   const QPoint from = pptSrc ? QPoint(pptSrc->X, pptSrc->Y) : QPoint();
 
-  QImage frame = source.copy(QRect(from, QSize(width, height)));
   const std::uint32_t constant = pblend ? pblend->SourceConstantAlpha : 255;
   // Without AC_SRC_ALPHA the pixels count as opaque.
   const bool perPixel = pblend && (pblend->AlphaFormat & AC_SRC_ALPHA) && (dwFlags & ULW_ALPHA);
-  for (int y = 0; y < frame.height(); ++y) {
-    auto* line = reinterpret_cast<std::uint32_t*>(frame.scanLine(y));
-    for (int x = 0; x < frame.width(); ++x) {
-      std::uint32_t p = perPixel ? line[x] : (line[x] | 0xFF000000u);
-      line[x] = constant == 255 ? p : ByteMul(p, constant);
-    }
-  }
+  const QRect area(from, QSize(width, height));
+  if (!source.rect().contains(area)) return false;
+
   const int x = pptDst ? pptDst->X : f->Left();
   const int y = pptDst ? pptDst->Y : f->Top();
   if (x != f->Left() || y != f->Top() || width != f->Width() || height != f->Height())
     f->SetBounds(x, y, width, height);
-  const QRect all = frame.rect();
-  WindowSystem::Current().Present(*w, std::move(frame), all);
+  const FrameChange change = UpdateFrame(*w, source, area, constant, perPixel);
+  if (!change.area.isEmpty()) WindowSystem::Current().Present(*w, change.area, change.coverageChanged);
   if (Win32Hook* hook = CurrentHook()) hook->Presented(hWnd);
   return true;
 }

@@ -80,11 +80,13 @@ QRect WindowSystem::NativeGeometry(const TForm& form) const {
   return QRect(form.Left(), form.Top(), form.Width(), form.Height());
 }
 
-QRegion WindowSystem::VisibleRegion(const QImage& image) {
+QRegion WindowSystem::VisibleRegion(const QImage& image, int top, int bottom) {
   std::vector<QRect> rects;
   std::vector<std::pair<int, int>> previous, current;
   size_t bandStart = 0;
-  for (int y = 0; y < image.height(); ++y) {
+  top = std::max(0, top);
+  bottom = std::min(image.height() - 1, bottom);
+  for (int y = top; y <= bottom; ++y) {
     current.clear();
     const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
     const int w = image.width();
@@ -95,7 +97,7 @@ QRegion WindowSystem::VisibleRegion(const QImage& image) {
       while (x < w && (line[x] >> 24) != 0) ++x;
       current.emplace_back(start, x);
     }
-    if (y > 0 && current == previous) {
+    if (y > top && current == previous) {
       for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
     } else {
       bandStart = rects.size();

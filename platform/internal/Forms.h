@@ -18,7 +18,10 @@ public:
   FormWidget(TForm* form);
   TForm* form() const;
 
-  QImage frame;
+  QImage frame;            // the pixels shown, the constant alpha applied
+  QImage source;           // what the frame was made from, to find what changes
+  std::uint32_t sourceConstant = 255;
+  bool sourcePerPixel = true;
   QRegion shownRegion;     // alpha > 0 pixels of the frame
   QRegion windowRegion;    // set by the window region call; empty: none
   bool hasWindowRegion = false;

@@ -53,10 +53,11 @@ public:
   // inside it.
   virtual bool PlacesWindows() const = 0;
 
-  // Shows `frame` on the window: premultiplied pixels with the constant alpha
-  // applied, of the window's size. `changed` is the part that differs from
-  // the frame shown before (the whole frame when not known).
-  virtual void Present(FormWidget& widget, QImage frame, const QRect& changed) = 0;
+  // Shows the widget's frame (premultiplied pixels with the constant alpha
+  // applied, of the window's size) where it changed: `changed` holds every
+  // pixel that differs from the frame shown before, and `coverageChanged`
+  // says whether the set of pixels with alpha above 0 changed with them.
+  virtual void Present(FormWidget& widget, const QRect& changed, bool coverageChanged) = 0;
   // Brings what the window system shows and hits of the window up to date
   // with its frame and window region.
   virtual void ApplyShape(FormWidget& widget) = 0;
@@ -71,8 +72,9 @@ public:
   virtual void Raise(TForm& form) = 0;
 
 protected:
-  // The pixels of alpha above 0, as rows of runs merged into bands.
-  static QRegion VisibleRegion(const QImage& image);
+  // The pixels of alpha above 0 in rows `top` to `bottom` (inclusive), as
+  // rows of runs merged into bands.
+  static QRegion VisibleRegion(const QImage& image, int top, int bottom);
 };
 
 }  // namespace vy

@@ -116,11 +116,12 @@ QRegion WaylandWindowSystem::CoarseVisibleRegion(const QImage& image) {
   return region;
 }
 
-void WaylandWindowSystem::Present(FormWidget& widget, QImage frame, const QRect&) {
-  widget.shownRegion = CoarseVisibleRegion(frame);
-  widget.frame = std::move(frame);
-  ApplyShape(widget);
-  widget.update();
+void WaylandWindowSystem::Present(FormWidget& widget, const QRect& changed, bool coverageChanged) {
+  if (coverageChanged) {
+    widget.shownRegion = CoarseVisibleRegion(widget.frame);
+    ApplyShape(widget);
+  }
+  widget.update(changed);
 }
 
 void WaylandWindowSystem::ApplyShape(FormWidget& widget) {

@@ -109,11 +109,15 @@ std::string X11WindowSystem::DisplayProblem() {
   return {};
 }
 
-void X11WindowSystem::Present(FormWidget& widget, QImage frame, const QRect&) {
-  widget.shownRegion = VisibleRegion(frame);
-  widget.frame = std::move(frame);
-  ApplyShape(widget);
-  widget.update();
+void X11WindowSystem::Present(FormWidget& widget, const QRect& changed, bool coverageChanged) {
+  if (coverageChanged) {
+    // Only the rows that changed are looked at again.
+    const QRect rows(0, changed.top(), widget.frame.width(), changed.height());
+    widget.shownRegion = widget.shownRegion.subtracted(rows).united(
+        VisibleRegion(widget.frame, changed.top(), changed.bottom()));
+    ApplyShape(widget);
+  }
+  widget.update(changed);
 }
 
 void X11WindowSystem::ApplyShape(FormWidget& widget) {

@@ -19,7 +19,7 @@ public:
   static std::string DisplayProblem();
 
   bool PlacesWindows() const override { return true; }
-  void Present(FormWidget& widget, QImage frame, const QRect& changed) override;
+  void Present(FormWidget& widget, const QRect& changed, bool coverageChanged) override;
   void ApplyShape(FormWidget& widget) override;
   bool StartMoveOrSize(TForm& form, bool sizing) override;
   void AttachOwned(TForm& owned, TForm& owner) override;
