@@ -13,6 +13,7 @@
 #include "controls/VYGDI.h"
 #include "platform/Picture.h"
 #include "Win32Record.h"
+#include "platform/internal/PixelMath.h"
 #include "platform/wayland/WaylandWindowSystem.h"
 
 using namespace vy;
@@ -371,6 +372,97 @@ TEST(CoarseInputRegion, CoversEveryVisiblePixelInFewRectangles) {
         if (qAlpha(image.pixel(x, y)) && !region.contains(QPoint(x, y))) ++missed;
     EXPECT_EQ(missed, 0) << "no visible pixel is cut out";
     EXPECT_FALSE(region.contains(QPoint(0, r.h - 1))) << "an empty corner stays clear";
+  }
+}
+
+// Frames are built from a drawn-once background and presented where they
+// changed; each must still be exactly what a rebuild from scratch and a
+// presentation of the whole picture give.
+TEST_F(AppTest, EveryFrameIsExactlyWhatAFullRebuildAndPresentationShow) {
+  showMain();
+  Form1->HeartbeatTimer(nullptr);
+  FormWidget* w = FormWidgetOf(Form1);
+  const auto frameMatchesFull = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    Form1->VyTransTabV21NeedsRepaint(nullptr);
+    Form1->HeartbeatTimer(nullptr);
+    const QImage shown = w->frame.copy();
+    const QRegion shape = w->shownRegion;
+    // From scratch: the background drawn anew, the frame made whole again.
+    Form1->ForgetBackground();
+    w->source = QImage();
+    Form1->VyTransTabV21NeedsRepaint(nullptr);
+    Form1->HeartbeatTimer(nullptr);
+    ASSERT_EQ(w->frame.size(), QSize(Form1->Width(), Form1->Height()));
+    EXPECT_TRUE(w->frame == shown) << "the frame differs from a full rebuild";
+    EXPECT_TRUE(shape.xored(w->shownRegion).isEmpty()) << "the shape differs from a full presentation";
+  };
+  // Hover: the close circle grows step by step on the strip's own timer, then
+  // shrinks back when the pointer moves on to the back arrow.
+  for (const auto& [name, point] : {std::pair{"hover on the close circle", QPoint(625, 20)},
+                                    std::pair{"hover on the back arrow", QPoint(577, 20)}}) {
+    QTest::mouseMove(window(), point);
+    for (int step = 0; step < 4; ++step) {
+      frameMatchesFull(std::string(name) + ", step " + std::to_string(step));
+      QTest::qWait(25);
+    }
+  }
+  click(400, 12);
+  frameMatchesFull("a click on the third tab");
+  click(577, 20);
+  frameMatchesFull("the back arrow");
+  Form1->SetBounds(0, 0, 700, 460);
+  frameMatchesFull("a larger window");
+  Form1->SetBounds(0, 0, 653, 421);
+  frameMatchesFull("back to the first size");
+}
+
+// A layered window shown from a small bitmap, frame after frame: each frame
+// and shape must be what the whole bitmap gives, whatever changed and
+// whether the visible area grew, shrank or stayed.
+TEST(LayeredPresentation, EachFrameAndShapeFollowTheWholePictureWhereverItChanged) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(0, 0, 24, 16);
+  form.Show();
+  SetWindowLongW(form.Handle(), GWL_EXSTYLE, static_cast<std::int32_t>(WS_EX_LAYERED));
+  TBitmap picture(24, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x) picture.SetPixel(x, y, 0);
+  BLENDFUNCTION blend;
+  blend.SourceConstantAlpha = 254;
+  blend.AlphaFormat = AC_SRC_ALPHA;
+  struct Row {
+    const char* name;
+    QRect area;
+    std::uint32_t pixel;  // premultiplied
+  } rows[] = {
+      {"first frame, nothing visible", QRect(), 0},
+      {"a square appears", QRect(4, 3, 6, 5), 0xFF204060},
+      {"its colour changes, not its area", QRect(5, 4, 3, 2), 0x80102030},
+      {"a second square, apart in both directions", QRect(15, 10, 5, 4), 0x40404040},
+      {"part of the first one goes", QRect(4, 3, 3, 5), 0},
+      {"a faint pixel at the last corner", QRect(23, 15, 1, 1), 0x01000000},
+      {"nothing changes", QRect(), 0},
+      {"everything goes", QRect(0, 0, 24, 16), 0},
+  };
+  FormWidget* w = FormWidgetOf(&form);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    for (int y = r.area.top(); y <= r.area.bottom(); ++y)
+      for (int x = r.area.left(); x <= r.area.right(); ++x) picture.SetPixel(x, y, r.pixel);
+    SIZE size{24, 16};
+    TPoint origin{0, 0};
+    ASSERT_TRUE(UpdateLayeredWindow(form.Handle(), nullptr, &origin, &size, picture.Canvas()->Handle(), &origin, 0,
+                                    &blend, ULW_ALPHA));
+    QRegion visible;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) {
+        const std::uint32_t want = ByteMul(picture.Pixel(x, y), 254);
+        EXPECT_EQ(static_cast<std::uint32_t>(w->frame.pixel(x, y)), want) << "at " << x << ", " << y;
+        if (want >> 24) visible += QRect(x, y, 1, 1);
+      }
+    EXPECT_TRUE(visible.xored(w->shownRegion).isEmpty());
   }
 }
 
