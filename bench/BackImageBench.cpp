@@ -12,6 +12,10 @@
 #include "ProgramFonts.h"
 #include "Unit1.h"
 #include "platform/Forms.h"
+#include "platform/internal/Forms.h"
+
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -37,6 +41,36 @@ void BM_PrepareBackImage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * w * h * 4);
 }
 
+// One step of the hover animation as the program runs it: the pointer moves
+// between the two round buttons, a heartbeat rebuilds and presents. Only the
+// button strip changes.
+void BM_HoverFrame(benchmark::State& state) {
+  vy::Form1->SetBounds(0, 0, 653, 421);
+  QWindow* window = vy::NativeWidget(vy::Form1)->windowHandle();
+  bool onClose = false;
+  for (auto _ : state) {
+    onClose = !onClose;
+    QTest::mouseMove(window, onClose ? QPoint(625, 20) : QPoint(577, 20));
+    vy::Form1->VyTransTabV21NeedsRepaint(nullptr);
+    vy::Form1->HeartbeatTimer(nullptr);
+  }
+}
+
+// A frame that shares nothing with the one before, as after a resize: the
+// background drawn anew and the whole frame presented.
+void BM_FullFrame(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  vy::Form1->SetBounds(0, 0, w, h);
+  vy::FormWidget* widget = vy::FormWidgetOf(vy::Form1);
+  for (auto _ : state) {
+    vy::Form1->ForgetBackground();
+    widget->source = QImage();
+    vy::Form1->VyTransTabV21NeedsRepaint(nullptr);
+    vy::Form1->HeartbeatTimer(nullptr);
+  }
+}
+
 // The least a rebuild can cost: a fresh buffer of the same number of pixels,
 // filled once.
 void BM_FreshFilledBuffer(benchmark::State& state) {
@@ -54,7 +88,9 @@ void SizeArgs(benchmark::internal::Benchmark* b) {
   b->ArgNames({"w", "h"})->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 }
 
+BENCHMARK(BM_HoverFrame)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PrepareBackImage)->Apply(SizeArgs);
+BENCHMARK(BM_FullFrame)->Apply(SizeArgs);
 BENCHMARK(BM_FreshFilledBuffer)->Apply(SizeArgs);
 
 }  // namespace
@@ -70,6 +106,9 @@ int main(int argc, char** argv) {
   vy::Application->CreateForm(vy::Form1);
   // The headless screen is small; the sizes measured here are not.
   vy::Form1->SetMaxSize(8192, 8192);
+  vy::Form1->Heartbeat->SetEnabled(false);  // ticks are run by the benchmarks
+  vy::Form1->Show();
+  vy::Form1->Paint();  // the first paint makes the window layered
 
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

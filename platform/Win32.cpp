@@ -67,13 +67,17 @@ FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, 
       while (in[first] == kept[first]) ++first;
       while (in[last] == kept[last]) --last;
     }
-    for (int i = first; i <= last; ++i) {
-      const std::uint32_t p = perPixel ? in[i] : (in[i] | 0xFF000000u);
-      const std::uint32_t shown = constant == 255 ? p : ByteMul(p, constant);
-      if (same && ((out[i] >> 24) == 0) != ((shown >> 24) == 0)) change.coverageChanged = true;
-      out[i] = shown;
-      kept[i] = in[i];
-    }
+    const int n = last - first + 1;
+    if (same && !change.coverageChanged)
+      for (int i = first; i <= last; ++i) {
+        const std::uint32_t alpha = perPixel ? in[i] >> 24 : 255;
+        if (((out[i] >> 24) == 0) != (ByteMul(alpha, constant) == 0)) {
+          change.coverageChanged = true;
+          break;
+        }
+      }
+    MultiplyRun(in + first, out + first, n, constant, perPixel ? 0 : 0xFF000000u);
+    std::memcpy(kept + first, in + first, static_cast<size_t>(n) * 4);
     top = std::min(top, row);
     bottom = row;
     left = std::min(left, first);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace vy {
 
@@ -20,5 +23,26 @@ inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a) {
 
 // Source over: a premultiplied colour onto a premultiplied pixel.
 inline std::uint32_t BlendOver(std::uint32_t dst, std::uint32_t src) { return src + ByteMul(dst, 255 - (src >> 24)); }
+
+// out[i] = ByteMul(in[i] | opaque, a) for a run of pixels; `opaque` is
+// 0xFF000000 to count every pixel as opaque, else 0.
+inline void MultiplyRun(const std::uint32_t* in, std::uint32_t* out, int n, std::uint32_t a, std::uint32_t opaque) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i factor = _mm_set1_epi16(static_cast<short>(a));
+  const __m128i half = _mm_set1_epi16(0x80);
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(opaque));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i p = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), alpha);
+    __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), factor);
+    __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), factor);
+    lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), half), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) out[i] = ByteMul(in[i] | opaque, a);
+}
 
 }  // namespace vy
