@@ -55,7 +55,8 @@ run: build
 	fi
 
 bench: build
-	@if [ -x $(BUILD)/bench/vybench ]; then $(BUILD)/bench/vybench; else echo "No benchmarks built."; fi
+	$(BUILD)/bench/vybench
+	bench/hover.sh $(BUILD)/bench/vydemo-trace
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)

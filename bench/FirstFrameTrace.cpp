@@ -1,5 +1,6 @@
-// The demo program with a start-up trace: the same program, with a hook on
-// the window-system calls installed before it starts.
+// The demo program with traces: the same program, with a hook on the
+// window-system calls installed before it starts. It prints when the first
+// frame is presented, and with VY_TRACE_FRAMES set a line for every frame.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,8 +39,16 @@ void TraceFirstFrame() {
 
 
 struct FirstFrameTrace : vy::Win32Hook {
-  FirstFrameTrace() { vy::InstallWin32Hook(this); }
-  void Presented(vy::HWND) override { TraceFirstFrame(); }
+  FirstFrameTrace() : FEveryFrame(std::getenv("VY_TRACE_FRAMES") != nullptr) { vy::InstallWin32Hook(this); }
+  void Presented(vy::HWND) override {
+    TraceFirstFrame();
+    // One line a frame, for counting frames over a stretch of time (bench/hover.sh).
+    if (FEveryFrame) {
+      std::fputs("vy: frame\n", stderr);
+      std::fflush(stderr);
+    }
+  }
+  bool FEveryFrame;
 };
 
 // Installed before the program's main runs.
