@@ -455,13 +455,17 @@ TEST(LayeredPresentation, EachFrameAndShapeFollowTheWholePictureWhereverItChange
     TPoint origin{0, 0};
     ASSERT_TRUE(UpdateLayeredWindow(form.Handle(), nullptr, &origin, &size, picture.Canvas()->Handle(), &origin, 0,
                                     &blend, ULW_ALPHA));
+    QImage whole(24, 16, QImage::Format_ARGB32_Premultiplied);
     QRegion visible;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 24; ++x) {
         const std::uint32_t want = ByteMul(picture.Pixel(x, y), 254);
         EXPECT_EQ(static_cast<std::uint32_t>(w->frame.pixel(x, y)), want) << "at " << x << ", " << y;
+        whole.setPixel(x, y, want);
         if (want >> 24) visible += QRect(x, y, 1, 1);
       }
+    // The side that coarsens its input region coarsens the whole picture's.
+    if (qgetenv("VY_WINDOW_SYSTEM") == "wayland") visible = WaylandWindowSystem::CoarseVisibleRegion(whole);
     EXPECT_TRUE(visible.xored(w->shownRegion).isEmpty());
   }
 }
