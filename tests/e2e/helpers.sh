@@ -74,71 +74,9 @@ viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 SHOT="$WORK/shot.rgb"
 shoot() { import -window root -depth 8 "rgb:$SHOT" 2>/dev/null; }
 
-# pixel X Y: "R G B" of the last screenshot at screen X, Y.
-pixel() {
-  local r g b
-  read -r r g b < <(od -An -tu1 -v -j $((($2 * SW + $1) * 3)) -N3 "$SHOT")
-  echo "$r $g $b"
-}
-
-# composed ARGB...: the colour that brushes (0xAARRGGBB, bottom to top, over a
-# transparent image) give on screen once the window's constant alpha 254 is
-# applied: over BG with a compositing manager, the premultiplied colour without.
-composed() {
-  local layers='' c
-  for c in "$@"; do
-    layers+="$((16#${c:0:2})) $((16#${c:2:2})) $((16#${c:4:2})) $((16#${c:6:2})) "
-  done
-  awk -v L="$layers" -v BG="$BG" -v COMP="$COMPOSITED" 'BEGIN {
-    n = split(L, v, " "); split(BG, bg, " ")
-    r = g = b = a = 0
-    for (i = 1; i <= n; i += 4) {
-      s = v[i] / 255
-      r = v[i+1] * s + r * (1 - s); g = v[i+2] * s + g * (1 - s)
-      b = v[i+3] * s + b * (1 - s); a = 255 * s + a * (1 - s)
-    }
-    k = 254 / 255; r *= k; g *= k; b *= k; a *= k
-    if (COMP) { t = 1 - a / 255; r += bg[1] * t; g += bg[2] * t; b += bg[3] * t }
-    else if (a == 0) { r = bg[1]; g = bg[2]; b = bg[3] }
-    printf "%d %d %d\n", r + 0.5, g + 0.5, b + 0.5
-  }'
-}
-
-# near "R G B" "R G B" [TOL]: true when every channel is within TOL (default 4).
-near() {
-  local a b t=${3:-4} i d
-  read -ra a <<<"$1"; read -ra b <<<"$2"
-  for i in 0 1 2; do
-    d=$((a[i] - b[i])); ((d < 0)) && d=$((-d))
-    ((d <= t)) || return 1
-  done
-}
-
-# Sample points of the main window that neither the content window, the logo
-# nor the controls cover, each with the ellipses (bottom to top) under it:
-#   (20,150)  ellipse 1 only          (20,350)  ellipse 4 only
-#   (600,60)  ellipse 5 only          (600,200) ellipse 4, then 5
-#   (450,400) ellipse 3, then 4       (5,415)   none: alpha 0
-# Brushes per tab: ellipse 1, ellipses 2 and 3, ellipse 4, ellipse 5.
-E4=64FFFF00
-brushes() {
-  case $1 in
-    0) E1=FFFF0000 E3=C8C0C0C0 E5=64FFFFFF ;;
-    1) E1=FF00FF00 E3=C8808080 E5=64FFFF00 ;;
-    2) E1=FF0000FF E3=C8800000 E5=6400FFFF ;;
-  esac
-}
-SAMPLES='20,150 20,350 600,60 600,200 450,400 5,415'
-expected_at() {  # expected_at X,Y: colour for the current brushes
-  case $1 in
-    20,150) composed "$E1" ;;
-    20,350) composed "$E4" ;;
-    600,60) composed "$E5" ;;
-    600,200) composed "$E4" "$E5" ;;
-    450,400) composed "$E3" "$E4" ;;
-    *) composed ;;
-  esac
-}
+# The colour model and pixel reading, shared with the Wayland test.
+# shellcheck source=tests/e2e/pixels.sh
+. "$(dirname "${BASH_SOURCE[0]}")/pixels.sh"
 
 # colours_match TAB: the sample points show the ellipses of TAB (screenshot taken).
 MISMATCH=''
