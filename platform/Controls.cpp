@@ -1,10 +1,13 @@
 #include "platform/Controls.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <functional>
 
+#include "platform/internal/Accessible.h"
 #include "platform/internal/Painting.h"
 #include "platform/internal/Controls.h"
 
@@ -34,7 +37,81 @@ TShiftState ToShift(const QMouseEvent* e) {
 
 const char* kSuppressChildPaint = "vySuppressChildPaint";
 
+TShiftState ToShift(Qt::KeyboardModifiers m) {
+  TShiftState s = 0;
+  if (m & Qt::ShiftModifier) s |= ssShift;
+  if (m & Qt::AltModifier) s |= ssAlt;
+  if (m & Qt::ControlModifier) s |= ssCtrl;
+  return s;
+}
+
 }  // namespace
+
+bool ToKey(const QKeyEvent* e, TKey& key, TShiftState& shift) {
+  shift = ToShift(e->modifiers());
+  const int k = e->key();
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) {
+    key = static_cast<TKey>('A' + (k - Qt::Key_A));
+    return true;
+  }
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) {
+    key = static_cast<TKey>('0' + (k - Qt::Key_0));
+    return true;
+  }
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) {
+    key = static_cast<TKey>(VK_F1 + (k - Qt::Key_F1));
+    return true;
+  }
+  switch (k) {
+    case Qt::Key_Backspace: key = VK_BACK; return true;
+    case Qt::Key_Tab: key = VK_TAB; return true;
+    // The toolkit reports Shift+Tab as a key of its own.
+    case Qt::Key_Backtab: key = VK_TAB; shift |= ssShift; return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: key = VK_RETURN; return true;
+    case Qt::Key_Shift: key = VK_SHIFT; return true;
+    case Qt::Key_Control: key = VK_CONTROL; return true;
+    case Qt::Key_Alt: key = VK_MENU; return true;
+    case Qt::Key_Escape: key = VK_ESCAPE; return true;
+    case Qt::Key_Space: key = VK_SPACE; return true;
+    case Qt::Key_PageUp: key = VK_PRIOR; return true;
+    case Qt::Key_PageDown: key = VK_NEXT; return true;
+    case Qt::Key_End: key = VK_END; return true;
+    case Qt::Key_Home: key = VK_HOME; return true;
+    case Qt::Key_Left: key = VK_LEFT; return true;
+    case Qt::Key_Up: key = VK_UP; return true;
+    case Qt::Key_Right: key = VK_RIGHT; return true;
+    case Qt::Key_Down: key = VK_DOWN; return true;
+    case Qt::Key_Insert: key = VK_INSERT; return true;
+    case Qt::Key_Delete: key = VK_DELETE; return true;
+    default: return false;
+  }
+}
+
+// The toolkit's own mark of a window where the focus moved by keyboard; its
+// styles draw the focus frames of its widgets while it is set, so the
+// controls' marks and theirs come and go together.
+bool KeyboardInUse(const QWidget* window) { return window && window->testAttribute(Qt::WA_KeyboardFocusChange); }
+
+void NoteKeyboardUse(QWidget* window) {
+  if (!window || KeyboardInUse(window)) return;
+  window->setAttribute(Qt::WA_KeyboardFocusChange);
+  // The focused widget starts showing its focus mark now.
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused || focused->window() != window) return;
+  focused->update();
+  auto* cw = dynamic_cast<ControlWidget*>(focused);
+  if (cw && cw->control && !Departing(cw->control)) {
+    DispatchScope scope(cw);
+    ControlBridge::focusChange(cw->control);
+  }
+}
+
+bool Departing(const TControl* control) {
+  for (const TControl* c = control; c; c = c->Parent())
+    if (c->Destroying()) return true;
+  return false;
+}
 
 QWidget* NativeWidget(TControl* control) { return control ? control->impl().widget.data() : nullptr; }
 
@@ -61,9 +138,10 @@ void SetSuppressesChildPaint(QWidget* window, bool on) {
 
 ControlWidget::ControlWidget(TControl* c, QWidget* parent) : QWidget(parent), control(c) {
   setMouseTracking(true);
+  InstallAccessibleFactory();
 }
 
-ControlWidget::~ControlWidget() = default;
+ControlWidget::~ControlWidget() { dying = true; }
 
 void ControlWidget::release() {
   control = nullptr;
@@ -136,6 +214,54 @@ void ControlWidget::resizeEvent(QResizeEvent* e) {
   ControlBridge::nativeResized(control, e->size().width(), e->size().height());
 }
 
+bool ControlWidget::event(QEvent* e) {
+  // Before the toolkit moves the focus on Tab, which may leave it where it
+  // is (a window with one stop) and so tell nobody.
+  if (e->type() == QEvent::KeyPress) NoteKeyboardUse(window());
+  return QWidget::event(e);
+}
+
+void ControlWidget::keyPressEvent(QKeyEvent* e) {
+  e->ignore();
+  TKey key = 0;
+  TShiftState shift = 0;
+  if (!control || Departing(control) || !ToKey(e, key, shift)) return;
+  DispatchScope scope(this);
+  ControlBridge::keyDown(control, key, shift);
+  // A key the control took care of goes no further; any other goes on to the
+  // windows that hold the control.
+  if (key == 0) e->accept();
+}
+
+void ControlWidget::keyReleaseEvent(QKeyEvent* e) {
+  e->ignore();
+  // A held key repeats its press; its release counts once, when it is let go.
+  TKey key = 0;
+  TShiftState shift = 0;
+  if (e->isAutoRepeat() || !control || Departing(control) || !ToKey(e, key, shift)) return;
+  DispatchScope scope(this);
+  ControlBridge::keyUp(control, key, shift);
+  if (key == 0) e->accept();
+}
+
+void ControlWidget::focusInEvent(QFocusEvent* e) {
+  const Qt::FocusReason r = e->reason();
+  if (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason)
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  focusChanged();
+  // The toolkit tells assistive technologies of this widget after this
+  // event; the item that has the focus inside it is told of after that.
+  if (control) NotifyAccessibleFocusLater(this);
+}
+
+void ControlWidget::focusOutEvent(QFocusEvent*) { focusChanged(); }
+
+void ControlWidget::focusChanged() {
+  if (!control || Departing(control)) return;
+  DispatchScope scope(this);
+  ControlBridge::focusChange(control);
+}
+
 void ControlBridge::nativeResized(TControl* c, int w, int h) {
   auto* wc = dynamic_cast<TWinControl*>(c);
   if (!wc || (w == c->FWidth && h == c->FHeight)) return;
@@ -201,6 +327,62 @@ void TControl::SetVisible(bool v) {
     if (FParent || w->isWindow() || w->parentWidget()) w->setVisible(v);
 }
 
+void TControl::SetEnabled(bool e) {
+  FEnabled = e;
+  ApplyFocusPolicy();
+}
+
+void TControl::SetTabStop(bool v) {
+  FTabStop = v;
+  ApplyFocusPolicy();
+}
+
+void TControl::ApplyFocusPolicy() {
+  ControlWidget* w = d->widget;
+  if (!w) return;
+  // Tab only, never a click: see TabStop.
+  const bool takes = FTabStop && FEnabled;
+  w->setFocusPolicy(takes ? Qt::TabFocus : Qt::NoFocus);
+  if (!takes && w->hasFocus()) w->clearFocus();
+}
+
+bool TControl::CanFocus() const { return FTabStop && FEnabled && FVisible && d->widget; }
+
+bool TControl::Focused() const {
+  ControlWidget* w = d->widget;
+  return w && w->hasFocus();
+}
+
+bool TControl::SetFocus() {
+  ControlWidget* w = d->widget;
+  if (!CanFocus() || !w->isVisible()) return false;
+  if (!w->isActiveWindow()) w->activateWindow();
+  w->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+bool TControl::FocusVisible() const {
+  ControlWidget* w = d->widget;
+  return w && w->hasFocus() && KeyboardInUse(w->window());
+}
+
+void TControl::SetAccessibleName(const UnicodeString& name) {
+  FAccessibleName = name;
+  // The toolkit tells assistive technologies of the new name.
+  if (ControlWidget* w = d->widget) w->setAccessibleName(ToQString(name));
+}
+
+void TControl::SetAccessibleDescription(const UnicodeString& description) {
+  FAccessibleDescription = description;
+  if (ControlWidget* w = d->widget) w->setAccessibleDescription(ToQString(description));
+}
+
+TAccessibleItem TControl::AccessibleItem(int) const { return {}; }
+
+void TControl::AccessibleItemPress(int) {}
+
+void TControl::AccessibleNotify(TAccessibleChange change, int item) { NotifyAccessible(this, change, item); }
+
 void TControl::SetHint(const UnicodeString& hint) {
   FHint = hint;
   if (ControlWidget* w = d->widget) w->setToolTip(ToQString(hint));
@@ -243,6 +425,18 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) {
 
 void TControl::MouseLeave() {
   if (FOnMouseLeave) std::invoke(TNotifyEvent(FOnMouseLeave), this);
+}
+
+void TControl::KeyDown(TKey& Key, TShiftState Shift) {
+  if (FOnKeyDown) std::invoke(TKeyEvent(FOnKeyDown), this, Key, Shift);
+}
+
+void TControl::KeyUp(TKey& Key, TShiftState Shift) {
+  if (FOnKeyUp) std::invoke(TKeyEvent(FOnKeyUp), this, Key, Shift);
+}
+
+void TControl::FocusChange() {
+  if (FOnFocusChange) std::invoke(TNotifyEvent(FOnFocusChange), this);
 }
 
 void TControl::Click() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Accessible.h"
 #include "platform/Action.h"
 #include "platform/Canvas.h"
 #include "platform/Component.h"
@@ -59,7 +60,8 @@ public:
   bool Visible() const { return FVisible; }
   virtual void SetVisible(bool v);
   bool Enabled() const { return FEnabled; }
-  virtual void SetEnabled(bool e) { FEnabled = e; }
+  // A disabled control gives up the keyboard focus and takes none.
+  virtual void SetEnabled(bool e);
   const UnicodeString& Hint() const { return FHint; }
   void SetHint(const UnicodeString& hint);
 
@@ -78,6 +80,30 @@ public:
   // Asks for a repaint of the control's area later; paints nothing now.
   virtual void Invalidate();
 
+  // Whether the control takes the keyboard focus from the Tab key. It never
+  // takes it from a click, as tab bars and tool buttons do not: the pointer
+  // leaves the focus where it was.
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool v);
+  // A tab stop that is enabled and shown.
+  bool CanFocus() const;
+  // The control has the keyboard focus, and its window is the active one.
+  bool Focused() const;
+  // Gives the control the keyboard focus, activating its window; false when
+  // it cannot take it.
+  bool SetFocus();
+  // Focused, and the keyboard has been used in its window: the control shows
+  // where the focus is. A control that only the pointer has used shows no
+  // focus mark.
+  bool FocusVisible() const;
+
+  // The name and description that assistive technologies announce. An empty
+  // name leaves the control's own (a label's caption, a window's title).
+  const UnicodeString& AccessibleName() const { return FAccessibleName; }
+  void SetAccessibleName(const UnicodeString& name);
+  const UnicodeString& AccessibleDescription() const { return FAccessibleDescription; }
+  void SetAccessibleDescription(const UnicodeString& description);
+
   struct Impl;
   Impl& impl() { return *d; }
 
@@ -94,6 +120,17 @@ protected:
   void SetOnMouseLeave(TNotifyEvent h) { FOnMouseLeave = std::move(h); }
   const TNotifyEvent& OnClickEvent() const { return FOnClick; }
   void SetOnClickEvent(TNotifyEvent h) { FOnClick = std::move(h); }
+  // Keys pressed and released while the control has the focus. A held key
+  // repeats OnKeyDown; OnKeyUp comes once, when it is let go.
+  const TKeyEvent& OnKeyDown() const { return FOnKeyDown; }
+  void SetOnKeyDown(TKeyEvent h) { FOnKeyDown = std::move(h); }
+  const TKeyEvent& OnKeyUp() const { return FOnKeyUp; }
+  void SetOnKeyUp(TKeyEvent h) { FOnKeyUp = std::move(h); }
+  // Focused() or FocusVisible() may have changed: the control gained or lost
+  // the focus, its window was activated or deactivated, or the keyboard came
+  // into use there.
+  const TNotifyEvent& OnFocusChange() const { return FOnFocusChange; }
+  void SetOnFocusChange(TNotifyEvent h) { FOnFocusChange = std::move(h); }
 
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -102,6 +139,22 @@ protected:
   // A press and release of the left button inside the control: executes the
   // Action with the control as its ActionComponent, or else OnClick.
   virtual void Click();
+  virtual void KeyDown(TKey& Key, TShiftState Shift);
+  virtual void KeyUp(TKey& Key, TShiftState Shift);
+  virtual void FocusChange();
+
+  // What assistive technologies are told the control is.
+  virtual TAccessibleRole AccessibleRole() const { return arClient; }
+  // The name when the program gives none.
+  virtual UnicodeString AccessibleDefaultName() const { return {}; }
+  // Items the control draws itself, each announced as a child of the control.
+  virtual int AccessibleItemCount() const { return 0; }
+  virtual TAccessibleItem AccessibleItem(int index) const;
+  // The item's action, run by an assistive technology: what a click on it does.
+  virtual void AccessibleItemPress(int index);
+  // Tells assistive technologies of a change; `item` -1 names the control
+  // itself.
+  void AccessibleNotify(TAccessibleChange change, int item = -1);
 
   // The native widget of this control, set once by the constructors of the
   // concrete control kinds.
@@ -115,6 +168,8 @@ private:
   friend struct ControlBridge;
   friend class TWinControl;
   void Realign();
+  // The native widget takes the focus as TabStop and Enabled say.
+  void ApplyFocusPolicy();
 
   TWinControl* FParent = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -126,9 +181,13 @@ private:
   TMargins FMargins;
   bool FAlignWithMargins = false;
   TBasicAction* FAction = nullptr;
+  bool FTabStop = false;
+  UnicodeString FAccessibleName;
+  UnicodeString FAccessibleDescription;
   TMouseEvent FOnMouseDown, FOnMouseUp;
   TMouseMoveEvent FOnMouseMove;
-  TNotifyEvent FOnMouseLeave, FOnClick;
+  TNotifyEvent FOnMouseLeave, FOnClick, FOnFocusChange;
+  TKeyEvent FOnKeyDown, FOnKeyUp;
   std::unique_ptr<Impl> d;
 };
 

@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMoveEvent>
+#include <QPointer>
 #include <QWindow>
 #include <QPainter>
 #include <QResizeEvent>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/internal/Painting.h"
 #include "platform/internal/Forms.h"
@@ -21,6 +24,66 @@
 namespace vy {
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// Sees every key before the toolkit hands it to a widget: notes that the
+// keyboard is in use in the window, and lets the form of the focused widget
+// preview it. Keys arrive at the native window once each, so that is where
+// they are watched.
+class KeyWatcher : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* receiver, QEvent* e) override {
+    if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || !receiver->isWindowType()) return false;
+    QWidget* top = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->windowHandle() == receiver) top = w;
+    if (!dynamic_cast<ControlWidget*>(top)) return false;
+    if (e->type() == QEvent::KeyPress) NoteKeyboardUse(top);
+    FormWidget* form = NearestForm(top->focusWidget() ? top->focusWidget() : top);
+    return form && form->previewKey(static_cast<QKeyEvent*>(e));
+  }
+};
+
+void WatchKeys() {
+  static QPointer<KeyWatcher> watcher;
+  if (watcher || !qApp) return;
+  // Goes with the application object; a later one gets a watcher of its own.
+  watcher = new KeyWatcher(qApp);
+  qApp->installEventFilter(watcher);
+}
+
+// The widgets of `form` that the Tab key stops at, in tab order. Those of a
+// window shown inside it belong to that window.
+std::vector<QWidget*> TabChain(FormWidget* form) {
+  std::vector<QWidget*> chain;
+  if (!form) return chain;
+  QWidget* w = form->nextInFocusChain();
+  for (int guard = 0; w && w != form && guard < 100000; ++guard, w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isEnabled() || !w->isVisibleTo(form)) continue;
+    if (w->parentWidget() && NearestForm(w->parentWidget()) == form) chain.push_back(w);
+  }
+  return chain;
+}
+
+// Gives `w` the focus as the Tab key would.
+void TabTo(QWidget* w, bool forward) {
+  // Noted first, so that the control shows its mark as it takes the focus.
+  NoteKeyboardUse(w->window());
+  if (!w->isActiveWindow()) w->activateWindow();
+  w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+}  // namespace
+
+FormWidget* NearestForm(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* f = dynamic_cast<FormWidget*>(w)) return f;
+  return nullptr;
+}
 
 // --- FormWidget ----------------------------------------------------------------
 
@@ -65,6 +128,38 @@ void FormWidget::paintEvent(QPaintEvent*) {
   if (form() && form()->Layered() && !frame.isNull()) painter.drawImage(0, 0, frame);
 }
 
+bool FormWidget::previewKey(QKeyEvent* e) {
+  TForm* f = form();
+  if (!f || !f->KeyPreview() || Departing(f)) return false;
+  TKey key = 0;
+  TShiftState shift = 0;
+  const bool release = e->type() == QEvent::KeyRelease;
+  if ((release && e->isAutoRepeat()) || !ToKey(e, key, shift)) return false;
+  DispatchScope scope(this);
+  if (release)
+    ControlBridge::keyUp(f, key, shift);
+  else
+    ControlBridge::keyDown(f, key, shift);
+  return key == 0;
+}
+
+void FormWidget::keyPressEvent(QKeyEvent* e) {
+  // A previewing form has seen the key already.
+  if (TForm* f = form(); f && f->KeyPreview()) {
+    e->ignore();
+    return;
+  }
+  ControlWidget::keyPressEvent(e);
+}
+
+void FormWidget::keyReleaseEvent(QKeyEvent* e) {
+  if (TForm* f = form(); f && f->KeyPreview()) {
+    e->ignore();
+    return;
+  }
+  ControlWidget::keyReleaseEvent(e);
+}
+
 bool FormWidget::event(QEvent* e) {
   // Window managers raise a window that is activated; its own windows go
   // back above it.
@@ -104,6 +199,7 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, NoWidget{}), FCanvas(std:
   AttachWidget(w);
   TControl::SetVisible(false);
   FollowScreens();
+  WatchKeys();
 }
 
 void TForm::FollowScreens() {
@@ -302,6 +398,31 @@ void TForm::RaiseOwnedWindows() {
     auto* other = dynamic_cast<TForm*>(Application->Components(i));
     if (other && other != this && other->Visible()) WindowSystem::Current().Raise(*other);
   }
+}
+
+bool TForm::FocusNextControl(bool forward) {
+  FormWidget* fw = FormWidgetOf(this);
+  const std::vector<QWidget*> chain = TabChain(fw);
+  if (chain.empty()) return false;
+  const auto at = std::find(chain.begin(), chain.end(), fw->window()->focusWidget());
+  if (at == chain.end()) return FocusFirstControl(forward);
+  const auto index = at - chain.begin() + (forward ? 1 : -1);
+  if (index < 0 || index >= static_cast<std::ptrdiff_t>(chain.size())) return false;
+  TabTo(chain[static_cast<size_t>(index)], forward);
+  return true;
+}
+
+bool TForm::FocusFirstControl(bool forward) {
+  const std::vector<QWidget*> chain = TabChain(FormWidgetOf(this));
+  if (chain.empty()) return false;
+  TabTo(forward ? chain.front() : chain.back(), forward);
+  return true;
+}
+
+TAccessibleRole TForm::AccessibleRole() const {
+  // A window shown inside another one is a part of that window.
+  QWidget* w = NativeWidget(const_cast<TForm*>(this));
+  return w && !w->isWindow() ? arPane : arWindow;
 }
 
 TRect TForm::NativeBounds() const {

@@ -95,6 +95,25 @@ public:
   void SetOnGetSiteInfo(TGetSiteInfoEvent h) { FOnGetSiteInfo = std::move(h); }
   using TControl::OnMouseDown;
   using TControl::SetOnMouseDown;
+  // Keys pressed and released in the window. With KeyPreview they come here
+  // first, whichever of the window's controls has the focus, and a key the
+  // handler takes (setting Key to 0) goes no further; without, only keys
+  // that no control took.
+  using TControl::OnKeyDown;
+  using TControl::SetOnKeyDown;
+  using TControl::OnKeyUp;
+  using TControl::SetOnKeyUp;
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool v) { FKeyPreview = v; }
+
+  // Moves the keyboard focus as the Tab key does, to the next (or previous)
+  // control of this window in tab order, and shows it. False, and nothing
+  // moves, when the focus is on the last (first) of them or no control here
+  // takes it. A window shown inside this one has a tab order of its own.
+  bool FocusNextControl(bool forward);
+  // The same, to the first (or last) control of this window, activating the
+  // window; false when no control here takes the focus.
+  bool FocusFirstControl(bool forward);
 
   // Window-system state behind the window-system calls.
   std::uint32_t ExStyle() const { return FExStyle; }
@@ -134,12 +153,15 @@ private:
   // screen until it has a size again.
   void SyncNativeVisibility();
   bool CloseQuery();
+  TAccessibleRole AccessibleRole() const override;
+  UnicodeString AccessibleDefaultName() const override { return FCaption; }
 
   UnicodeString FCaption;
   TColor FColor = clBtnFace;
   TBorderStyle FBorderStyle = bsSizeable;
   bool FDoubleBuffered = false;
   bool FTransparentColor = false;
+  bool FKeyPreview = false;
   TColor FTransparentColorValue = 0;
   TFont FFont;
   bool FDestroyDone = false;

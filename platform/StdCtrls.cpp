@@ -41,6 +41,8 @@ void TLabel::SetCaption(const UnicodeString& c) {
   FCaption = c;
   AdjustSize();
   Invalidate();
+  // The caption is what assistive technologies read, unless a name was given.
+  if (AccessibleName().empty()) AccessibleNotify(acName);
 }
 
 void TLabel::SetAutoSize(bool v) {

@@ -23,6 +23,8 @@ public:
 
 protected:
   void Paint() override;
+  TAccessibleRole AccessibleRole() const override { return arStaticText; }
+  UnicodeString AccessibleDefaultName() const override { return FCaption; }
 
 private:
   void AdjustSize();
@@ -118,6 +120,7 @@ public:
 
 protected:
   void Paint() override;
+  TAccessibleRole AccessibleRole() const override { return arGraphic; }
 
 private:
   TPicture FPicture;

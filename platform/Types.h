@@ -57,6 +57,33 @@ constexpr TShiftState ssLeft = 1u << 3;
 constexpr TShiftState ssRight = 1u << 4;
 constexpr TShiftState ssMiddle = 1u << 5;
 
+// Virtual-key codes of the keys the library and the program react to, with
+// the window system's names and values. Letters and digits are their upper-
+// case ASCII codes ('W').
+using TKey = std::uint16_t;
+constexpr TKey VK_BACK = 0x08;
+constexpr TKey VK_TAB = 0x09;
+constexpr TKey VK_RETURN = 0x0D;
+constexpr TKey VK_SHIFT = 0x10;
+constexpr TKey VK_CONTROL = 0x11;
+constexpr TKey VK_MENU = 0x12;  // Alt
+constexpr TKey VK_ESCAPE = 0x1B;
+constexpr TKey VK_SPACE = 0x20;
+constexpr TKey VK_PRIOR = 0x21;  // Page Up
+constexpr TKey VK_NEXT = 0x22;   // Page Down
+constexpr TKey VK_END = 0x23;
+constexpr TKey VK_HOME = 0x24;
+constexpr TKey VK_LEFT = 0x25;
+constexpr TKey VK_UP = 0x26;
+constexpr TKey VK_RIGHT = 0x27;
+constexpr TKey VK_DOWN = 0x28;
+constexpr TKey VK_INSERT = 0x2D;
+constexpr TKey VK_DELETE = 0x2E;
+constexpr TKey VK_F1 = 0x70;  // F2 to F24 follow in order
+constexpr TKey VK_F4 = 0x73;
+constexpr TKey VK_F7 = 0x76;
+constexpr TKey VK_F8 = 0x77;
+
 class TObject {
 public:
   TObject() = default;
@@ -72,5 +99,8 @@ using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+// A key pressed or released; a handler that takes care of the key sets Key to
+// 0, and it goes no further.
+using TKeyEvent = std::function<void(TObject* Sender, TKey& Key, TShiftState Shift)>;
 
 }  // namespace vy

@@ -6,6 +6,7 @@
 #include "platform/Forms.h"
 #include "platform/internal/Painting.h"
 #include "platform/internal/Forms.h"
+#include "platform/internal/KeyboardMoveSize.h"
 #include "platform/internal/PixelMath.h"
 #include "platform/internal/Win32Hook.h"
 #include "platform/internal/WindowSystem.h"
@@ -159,6 +160,11 @@ std::intptr_t SendMessageW(HWND hWnd, unsigned Msg, std::uintptr_t wParam, std::
   if (!f || Msg != WM_SYSCOMMAND) return 0;
   const std::uintptr_t command = wParam & 0xFFF0u;
   if (command != SC_MOVE && command != SC_SIZE) return 0;
+  // With nothing in the low four bits the command comes from the keyboard.
+  if ((wParam & 0xFu) == 0) {
+    StartKeyboardMoveOrSize(*f, command == SC_SIZE);
+    return 0;
+  }
   // The window system's loop runs from the event loop; the call returns at
   // once, and the window's moves and sizes arrive as the drag goes on.
   WindowSystem::Current().StartMoveOrSize(*f, command == SC_SIZE);

@@ -77,7 +77,11 @@ bool ReleaseCapture();
 // edge; 8 is the bottom-right corner) starts the interactive move or sizing,
 // which lasts until the mouse button is released. The window's moves and size
 // changes arrive as the drag goes on, from the event loop; the call itself
-// returns at once.
+// returns at once. SC_MOVE or SC_SIZE alone (nothing in the low four bits) is
+// the keyboard's move or sizing: the arrow keys move the window, or size it
+// from its bottom-right corner, until Enter keeps it or Escape puts it back.
+// Where the window system does not let the program move its windows, the
+// keyboard's move does nothing.
 std::intptr_t SendMessageW(HWND hWnd, unsigned Msg, std::uintptr_t wParam, std::intptr_t lParam);
 
 }  // namespace vy

@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryFile>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestSupport.h"
 #include "platform/Canvas.h"
 #include "platform/Fonts.h"
+#include "platform/Forms.h"
 #include "platform/GdiPlus.h"
 #include "platform/StringList.h"
+#include "platform/Win32.h"
 #include "platform/internal/Painting.h"
 
 using namespace vy;
@@ -234,4 +239,195 @@ TEST(Controls, FreeingAParentLeavesItsChildrenUsable) {
   child->Invalidate();
   child->SetBounds(1, 2, 3, 4);
   EXPECT_EQ(child->Width(), 3);
+}
+
+namespace {
+
+// A control that takes the focus from Tab and says what it hears.
+class KeyedControl : public TGraphicControl {
+public:
+  explicit KeyedControl(TComponent* owner, std::vector<std::string>* log = nullptr) : TGraphicControl(owner) {
+    SetTabStop(true);
+    SetOnKeyDown([this, log](TObject*, TKey& key, TShiftState shift) {
+      keys.push_back({key, shift});
+      if (log) log->push_back("control " + std::to_string(key));
+      if (key == takes) key = 0;
+    });
+  }
+  struct Heard {
+    TKey key;
+    TShiftState shift;
+    friend bool operator==(const Heard&, const Heard&) = default;
+  };
+  std::vector<Heard> keys;
+  TKey takes = 0;
+};
+
+// A shown borderless window of its own, active, at 100, 100.
+TForm* ShownForm(TComponent* owner) {
+  auto* form = new TForm(owner);
+  form->SetBorderStyle(bsNone);
+  form->SetPosition(poDesigned);
+  form->SetBounds(100, 100, 300, 200);
+  form->Show();
+  (void)QTest::qWaitForWindowExposed(NativeWidget(form)->windowHandle());
+  NativeWidget(form)->windowHandle()->requestActivate();
+  (void)QTest::qWaitForWindowActive(NativeWidget(form)->windowHandle());
+  return form;
+}
+
+void KeyTo(TForm* form, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(NativeWidget(form)->windowHandle(), key, mods);
+}
+
+}  // namespace
+
+TEST(Keys, ControlsHearTheWindowSystemsKeyCodesAndModifiers) {
+  HostWindow window;
+  auto* control = new KeyedControl(&window.root);
+  control->SetBounds(10, 10, 50, 20);
+  control->SetParent(window.host);
+  ASSERT_TRUE(window.activate());
+  window.key(Qt::Key_Tab);
+  ASSERT_TRUE(control->Focused());
+  struct Row {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    TKey code;
+    TShiftState shift;
+  } rows[] = {
+      {Qt::Key_Left, Qt::NoModifier, VK_LEFT, 0},
+      {Qt::Key_End, Qt::ShiftModifier, VK_END, ssShift},
+      {Qt::Key_W, Qt::ControlModifier, 'W', ssCtrl},
+      {Qt::Key_5, Qt::NoModifier, '5', 0},
+      {Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN, 0},
+      {Qt::Key_F7, Qt::AltModifier, VK_F7, ssAlt},
+      {Qt::Key_Space, Qt::NoModifier, VK_SPACE, 0},
+      {Qt::Key_PageDown, Qt::ControlModifier, VK_NEXT, ssCtrl},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.code);
+    control->keys.clear();
+    window.key(r.key, r.mods);
+    ASSERT_FALSE(control->keys.empty());
+    // Modifier keys held down come first, as keys of their own.
+    EXPECT_EQ(control->keys.back(), (KeyedControl::Heard{r.code, r.shift}));
+  }
+  control->keys.clear();
+  window.key(Qt::Key_Meta);
+  EXPECT_TRUE(control->keys.empty()) << "a key the layer has no code for is not passed on";
+}
+
+TEST(Keys, AWindowThatPreviewsKeysHearsThemFirstAndMayTakeThem) {
+  TComponent root(nullptr);
+  TForm* form = ShownForm(&root);
+  std::vector<std::string> log;
+  auto* control = new KeyedControl(&root, &log);
+  control->SetBounds(10, 10, 50, 20);
+  control->SetParent(form);
+  control->takes = 'C';
+  form->SetOnKeyDown([&](TObject*, TKey& key, TShiftState) {
+    log.push_back("form " + std::to_string(key));
+    if (key == 'F') key = 0;
+  });
+  ASSERT_TRUE(control->SetFocus());
+  struct Row {
+    const char* name;
+    bool preview;
+    Qt::Key key;
+    std::vector<std::string> heard;
+  } rows[] = {
+      {"previewed, taken by the window", true, Qt::Key_F, {"form 70"}},
+      {"previewed, taken by the control", true, Qt::Key_C, {"form 67", "control 67"}},
+      {"previewed, taken by nobody", true, Qt::Key_X, {"form 88", "control 88"}},
+      {"not previewed, taken by the control", false, Qt::Key_C, {"control 67"}},
+      {"not previewed, left by the control", false, Qt::Key_X, {"control 88", "form 88"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    form->SetKeyPreview(r.preview);
+    log.clear();
+    KeyTo(form, r.key);
+    EXPECT_EQ(log, r.heard);
+  }
+}
+
+TEST(Keys, TabOrderOfAWindowPassesOverWhatCannotTakeTheFocus) {
+  TComponent root(nullptr);
+  TForm* form = ShownForm(&root);
+  auto control = [&](int x, bool tabStop, bool enabled, bool visible) {
+    auto* c = new KeyedControl(&root);
+    c->SetTabStop(tabStop);
+    c->SetBounds(x, 10, 20, 20);
+    c->SetParent(form);
+    c->SetEnabled(enabled);
+    c->SetVisible(visible);
+    return c;
+  };
+  KeyedControl* first = control(0, true, true, true);
+  control(30, true, false, true);   // disabled
+  control(60, true, true, false);   // hidden
+  control(90, false, true, true);   // no tab stop
+  KeyedControl* last = control(120, true, true, true);
+  NativeWidget(form)->setFocus();  // nothing of the form's controls has it
+  struct Step {
+    const char* name;
+    std::function<bool()> move;
+    bool moved;
+    KeyedControl* focused;
+  } steps[] = {
+      {"from nothing forward: the first", [&] { return form->FocusNextControl(true); }, true, first},
+      {"on: the last, past those that cannot", [&] { return form->FocusNextControl(true); }, true, last},
+      {"past the last: nowhere", [&] { return form->FocusNextControl(true); }, false, last},
+      {"back: the first", [&] { return form->FocusNextControl(false); }, true, first},
+      {"before the first: nowhere", [&] { return form->FocusNextControl(false); }, false, first},
+      {"the last of all", [&] { return form->FocusFirstControl(false); }, true, last},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    EXPECT_EQ(s.move(), s.moved);
+    EXPECT_TRUE(s.focused->Focused());
+    EXPECT_TRUE(s.focused->FocusVisible()) << "moved as the Tab key moves it, so it shows";
+  }
+  TForm* bare = ShownForm(&root);
+  EXPECT_FALSE(bare->FocusNextControl(true));
+  EXPECT_FALSE(bare->FocusFirstControl(true));
+}
+
+// Windows' keyboard move and sizing (the window command without a position):
+// the arrow keys move or size, Enter keeps, Escape puts back, a press keeps.
+TEST(Keys, ArrowKeysMoveOrSizeAWindowAfterTheKeyboardsMoveOrSizeCommand) {
+  struct Row {
+    const char* name;
+    std::uintptr_t command;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    bool endByPress;
+    TRect bounds;
+  } rows[] = {
+      {"move, kept with Enter", SC_MOVE,
+       {{Qt::Key_Right, {}}, {Qt::Key_Right, {}}, {Qt::Key_Down, Qt::ControlModifier}, {Qt::Key_Return, {}}},
+       false, Rect(116, 101, 416, 301)},
+      {"move, put back with Escape", SC_MOVE, {{Qt::Key_Left, {}}, {Qt::Key_Up, {}}, {Qt::Key_Escape, {}}}, false,
+       Rect(100, 100, 400, 300)},
+      {"size, kept with Enter", SC_SIZE, {{Qt::Key_Right, {}}, {Qt::Key_Down, {}}, {Qt::Key_Return, {}}}, false,
+       Rect(100, 100, 408, 308)},
+      {"size, kept by a press", SC_SIZE, {{Qt::Key_Left, {}}}, true, Rect(100, 100, 392, 300)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    TComponent root(nullptr);
+    TForm* form = ShownForm(&root);
+    auto* control = new KeyedControl(&root);
+    control->SetBounds(10, 10, 20, 20);
+    control->SetParent(form);
+    ASSERT_TRUE(control->SetFocus());
+    SendMessageW(form, WM_SYSCOMMAND, r.command, 0);
+    for (const auto& [key, mods] : r.keys) KeyTo(form, key, mods);
+    if (r.endByPress) QTest::mouseClick(NativeWidget(form)->windowHandle(), Qt::LeftButton, {}, QPoint(200, 150));
+    EXPECT_EQ(form->BoundsRect(), r.bounds);
+    EXPECT_TRUE(control->keys.empty()) << "the keys went to the window, not to its controls";
+    KeyTo(form, Qt::Key_Right);
+    EXPECT_EQ(form->BoundsRect(), r.bounds) << "over once ended";
+    EXPECT_EQ(control->keys.size(), 1u);
+  }
 }

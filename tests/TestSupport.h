@@ -1,16 +1,20 @@
 // Small fixtures shared by the unit tests.
 #pragma once
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Controls.h"
 #include "platform/ImageList.h"
+#include "platform/internal/Accessible.h"
 #include "platform/internal/Forms.h"
 
 namespace vy::test {
@@ -61,9 +65,79 @@ public:
   }
   // Moves the pointer out of every control (onto a free spot of the window).
   void leaveTo(int x, int y) { QTest::mouseMove(window(), QPoint(x, y)); }
+  // Keys go to the native window, which hands them to the focused control,
+  // as the window system's do.
+  void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(window(), k, m); }
+  void keyDown(Qt::Key k) { QTest::keyPress(window(), k); }
+  void keyUp(Qt::Key k) { QTest::keyRelease(window(), k); }
+  // Makes the window the active one, as a click of the user on it would.
+  bool activate() {
+    window()->requestActivate();
+    return QTest::qWaitForWindowActive(window());
+  }
 
   TComponent root{nullptr};
   TWinControl* host;
 };
 
+// What the controls tell assistive technologies while this lives: each event
+// with the role and name of what it is about, as they were when it was told.
+// (The headless platform has no accessibility of its own to pass them to.)
+class AccessibleEvents {
+public:
+  struct Event {
+    QAccessible::Event type;
+    QAccessible::Role role;
+    QString name;
+  };
+
+  AccessibleEvents() {
+    Current() = this;
+    ListenToAccessible(&Record);
+  }
+  ~AccessibleEvents() {
+    ListenToAccessible(nullptr);
+    Current() = nullptr;
+  }
+  AccessibleEvents(const AccessibleEvents&) = delete;
+  AccessibleEvents& operator=(const AccessibleEvents&) = delete;
+
+  // The events of one type about things of one role, in order, by name.
+  std::vector<QString> named(QAccessible::Event type, QAccessible::Role role) const {
+    std::vector<QString> names;
+    for (const Event& e : events)
+      if (e.type == type && e.role == role) names.push_back(e.name);
+    return names;
+  }
+
+  std::vector<Event> events;
+
+private:
+  static AccessibleEvents*& Current() {
+    static AccessibleEvents* current = nullptr;
+    return current;
+  }
+  static void Record(QAccessibleEvent* e) {
+    QAccessibleInterface* iface = e->accessibleInterface();
+    if (Current() && iface)
+      Current()->events.push_back({e->type(), iface->role(), iface->text(QAccessible::Name)});
+  }
+};
+
+// The first descendant of `root`, depth first, with this role and (when given)
+// name; null when there is none.
+inline QAccessibleInterface* FindAccessible(QAccessibleInterface* root, QAccessible::Role role,
+                                            const QString& name = {}) {
+  if (!root) return nullptr;
+  for (int i = 0; i < root->childCount(); ++i) {
+    QAccessibleInterface* c = root->child(i);
+    if (!c) continue;
+    if (c->role() == role && (name.isNull() || c->text(QAccessible::Name) == name)) return c;
+    if (QAccessibleInterface* found = FindAccessible(c, role, name)) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace vy::test
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

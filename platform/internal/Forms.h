@@ -24,6 +24,9 @@ public:
   bool hasWindowRegion = false;
   void applyMask();
   void pressedInside() override;
+  // A key for a widget of this window, before that widget has it; true when
+  // the form took it.
+  bool previewKey(QKeyEvent* event);
 
 protected:
   bool event(QEvent* event) override;
@@ -31,8 +34,13 @@ protected:
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 };
 
 FormWidget* FormWidgetOf(TForm* form);
+// The form that `widget` belongs to: the nearest form widget above it, or the
+// widget itself.
+FormWidget* NearestForm(QWidget* widget);
 
 }  // namespace vy
