@@ -1,5 +1,6 @@
 #include "controls/VyTransTabV3.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -22,6 +23,9 @@ TVyTransTabV3::TVyTransTabV3(TComponent* AOwner) : TVyBaseControl(AOwner) {
   SetFontSel(std::make_unique<TFont>());
   SetFontUnsel(std::make_unique<TFont>());
   FBMP = std::make_unique<TBitmap>();
+  SetTabStop(true);
+  SetOnKeyDown([this](TObject* s, TKey& k, TShiftState sh) { HandleKeyDown(s, k, sh); });
+  SetOnFocusChange([this](TObject* s) { HandleFocusChange(s); });
 }
 
 TVyTransTabV3::~TVyTransTabV3() {
@@ -34,6 +38,7 @@ TVyTransTabV3::~TVyTransTabV3() {
 
 void TVyTransTabV3::AddTab(const UnicodeString& S, bool isSelected) {
   FSL->Add(S);
+  AccessibleNotify(acItems);
   if (isSelected)
     SetTabIndex(FSL->Count() - 1);
   else
@@ -41,12 +46,22 @@ void TVyTransTabV3::AddTab(const UnicodeString& S, bool isSelected) {
 }
 
 void TVyTransTabV3::SetTabs(const TStringList& Value) {
+  TStringList before;
+  before.SetText(FSL->Text());
   FSL->SetText(Value.Text());
   Invalidate();
+  AnnounceCaptions(before);
+}
+
+void TVyTransTabV3::AnnounceCaptions(const TStringList& before) {
+  if (before.Count() != FSL->Count()) AccessibleNotify(acItems);
+  for (int i = 0; i < std::min(before.Count(), FSL->Count()); ++i)
+    if (before.Strings(i) != FSL->Strings(i)) AccessibleNotify(acName, i);
 }
 
 void TVyTransTabV3::SetTabIndex(int Value) {
   const bool same = Value == FTabIndex;
+  const int previous = FTabIndex;
   const int last = FSL->Count() - 1;
   if (Value > last)
     FTabIndex = last;
@@ -55,6 +70,14 @@ void TVyTransTabV3::SetTabIndex(int Value) {
   else
     FTabIndex = Value;
   Invalidate();
+  if (FTabIndex != previous) {
+    // Told before the handler runs, which may free the strip.
+    if (previous >= 0 && previous <= last) AccessibleNotify(acSelectionRemove, previous);
+    if (FTabIndex >= 0) {
+      AccessibleNotify(acSelection, FTabIndex);
+      if (Focused()) AccessibleNotify(acFocus, FTabIndex);
+    }
+  }
   if (!same && FPageChange) std::invoke(TNotifyEvent(FPageChange), this);
 }
 
@@ -90,6 +113,12 @@ void TVyTransTabV3::SetTextTopOffs(int Value) {
   Invalidate();
 }
 
+TRect TVyTransTabV3::TabRect(int index) const {
+  const int n = FSL->Count();
+  const int tabW = n > 0 ? Width() / n : 0;
+  return {index * tabW, 0, (index + 1) * tabW, Height()};
+}
+
 int TVyTransTabV3::TabAt(int X) const {
   const int n = FSL->Count();
   const int tabW = n > 0 ? Width() / n : 0;
@@ -116,6 +145,49 @@ void TVyTransTabV3::HandleMouseDown(TObject*, TMouseButton, TShiftState, int X, 
   // A strip narrower than its number of tabs has nothing to click on.
   if (Width() / FSL->Count() <= 0) return;
   SetTabIndex(TabAt(X));
+}
+
+void TVyTransTabV3::HandleKeyDown(TObject*, TKey& Key, TShiftState Shift) {
+  // Keys with modifiers belong to the program (Alt+Left, Ctrl+Tab).
+  if ((Shift & (ssShift | ssCtrl | ssAlt)) != 0) return;
+  const int n = FSL->Count();
+  if (n == 0 || !Enabled()) return;
+  int target;
+  switch (Key) {
+    case VK_LEFT: target = FTabIndex - 1; break;
+    case VK_RIGHT: target = FTabIndex + 1; break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = n - 1; break;
+    default: return;
+  }
+  Key = 0;
+  // As a click on that tab: a tab already selected raises nothing.
+  SetTabIndex(std::clamp(target, 0, n - 1));
+}
+
+void TVyTransTabV3::HandleFocusChange(TObject*) {
+  const bool shown = FocusVisible();
+  if (shown == FFocusShown) return;
+  FFocusShown = shown;
+  Redraw();
+}
+
+TAccessibleItem TVyTransTabV3::AccessibleItem(int index) const {
+  TAccessibleItem item;
+  item.Role = arPageTab;
+  item.Name = FSL->Strings(index);
+  item.Bounds = TabRect(index);
+  item.States = asSelectable;
+  if (index == FTabIndex) item.States |= asSelected;
+  if (CanFocus()) item.States |= asFocusable;
+  if (index == FTabIndex && Focused()) item.States |= asFocused;
+  item.HasPressAction = true;
+  return item;
+}
+
+void TVyTransTabV3::AccessibleItemPress(int index) {
+  if (!Enabled() || index < 0 || index >= FSL->Count()) return;
+  SetTabIndex(index);
 }
 
 void TVyTransTabV3::Paint() {
@@ -173,9 +245,22 @@ void TVyTransTabV3::Paint() {
       --k;
       s = caption.substr(0, static_cast<size_t>(k)) + u"..";
     }
-    DrawTextGP(C, s, static_cast<std::uint16_t>(std::abs(C.Font().Height())),
-               static_cast<double>(ox + i * tabW + FTextIndent), static_cast<double>(oy + FTextTopOffs),
-               C.Font().Color(), StringAlignmentNear, StringAlignmentNear, C.Font().Name(), FontStyleToGP(C.Font()));
+    const int tx = ox + i * tabW + FTextIndent, ty = oy + FTextTopOffs;
+    DrawTextGP(C, s, static_cast<std::uint16_t>(std::abs(C.Font().Height())), static_cast<double>(tx),
+               static_cast<double>(ty), C.Font().Color(), StringAlignmentNear, StringAlignmentNear, C.Font().Name(),
+               FontStyleToGP(C.Font()));
+
+    if (FFocusShown && i == FTabIndex) {
+      // The focus mark: a dotted frame around the caption, in its colour, so
+      // that it shows on the skin the caption was chosen for. It stays inside
+      // the tab.
+      const int right = std::min(tx + C.TextWidth(s) + 3, ox + (i + 1) * tabW);
+      const TPen pen = C.Pen();
+      C.Pen().SetStyle(psDot);
+      C.Pen().SetColor(C.Font().Color());
+      C.Rectangle(tx - 3, ty - 1, right, ty + C.TextHeight(s) + 1);
+      C.Pen() = pen;  // the host's canvas keeps its pen
+    }
   }
 }
 

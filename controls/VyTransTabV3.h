@@ -15,6 +15,13 @@ namespace vy {
 //   0..2 selected, 3..5 not selected, 6..8 selected under the pointer,
 //   9..11 not selected under the pointer.
 // The skin is drawn with 6 or more images; the hover groups need 12.
+//
+// The strip takes the keyboard focus from the Tab key. Left and Right select
+// the neighbouring tab, Home and End the first and the last, each as a click
+// on that tab would (no wrapping at the ends). While the focus shows, a
+// dotted frame in the caption's colour marks the selected tab's caption.
+// Assistive technologies see a page tab list of page tabs named by their
+// captions.
 class TVyTransTabV3 : public TVyBaseControl {
 public:
   explicit TVyTransTabV3(TComponent* AOwner);
@@ -65,13 +72,25 @@ public:
   // whole tab width).
   int MouseOverIndex() const { return FMouseOverIndex; }
 
+  // Where tab `index` is hit by the pointer, in the strip's coordinates: a
+  // whole tab width from index times that width, the strip's height.
+  TRect TabRect(int index) const;
+
 protected:
   void Paint() override;
+  TAccessibleRole AccessibleRole() const override { return arPageTabList; }
+  int AccessibleItemCount() const override { return FSL->Count(); }
+  TAccessibleItem AccessibleItem(int index) const override;
+  void AccessibleItemPress(int index) override;
 
 private:
   void HandleMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void HandleMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void HandleMouseLeave(TObject* Sender);
+  void HandleKeyDown(TObject* Sender, TKey& Key, TShiftState Shift);
+  void HandleFocusChange(TObject* Sender);
+  // Tells assistive technologies of the captions that differ from `before`.
+  void AnnounceCaptions(const TStringList& before);
   // Tab under control-local X, or -1 when the tabs have no width.
   int TabAt(int X) const;
 
@@ -86,6 +105,7 @@ private:
   std::unique_ptr<TFont> FFontUnsel;
   std::unique_ptr<TBitmap> FBMP;  // scratch for the middle piece, reused, never cleared
   int FTextTopOffs = 10;
+  bool FFocusShown = false;  // the focus mark is drawn
 };
 
 }  // namespace vy

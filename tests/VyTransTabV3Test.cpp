@@ -1,8 +1,11 @@
 // The tab strip: skin geometry, captions, hover and selection, by pixels and
-// by real pointer events.
+// by real pointer and key events; what assistive technologies see of it.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <functional>
+#include <vector>
 
 #include "TestSupport.h"
 #include "controls/VYGDI.h"
@@ -300,4 +303,205 @@ TEST_F(TabStripTest, ReplacedFontsAreTakenOverAndTheOldOnesFreed) {
   strip->SetFontUnsel(nullptr);  // ignored
   paint();
   EXPECT_EQ(strip->FontUnsel().Color(), 0x00400040u);
+}
+
+namespace {
+
+std::vector<std::uint32_t> Pixels(const TBitmap& b) {
+  std::vector<std::uint32_t> p;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) p.push_back(b.Pixel(x, y));
+  return p;
+}
+
+}  // namespace
+
+// With the focus on the strip by keyboard, so that both ways show the focus
+// mark, a key gives the index, the page change, the assistive technologies'
+// news and the picture that a click on the tab it selects gives.
+TEST_F(TabStripTest, KeysSelectTabsAsAClickOnThatTabWould) {
+  strip->SetImageList(Skin(&window.root, 12));
+  ASSERT_TRUE(window.activate());
+  window.leaveTo(300, 100);
+  window.key(Qt::Key_Tab);
+  ASSERT_TRUE(strip->FocusVisible());
+  struct Row {
+    const char* name;
+    int start;
+    Qt::Key key;
+    int clicked;  // the tab whose click does the same
+  } rows[] = {
+      {"Right: the next tab", 0, Qt::Key_Right, 1},
+      {"Left: the previous tab", 2, Qt::Key_Left, 1},
+      {"Left on the first tab stays", 0, Qt::Key_Left, 0},
+      {"Right on the last tab stays", 2, Qt::Key_Right, 2},
+      {"Home: the first tab", 2, Qt::Key_Home, 0},
+      {"End: the last tab", 0, Qt::Key_End, 2},
+  };
+  struct Outcome {
+    int index, changes;
+    std::vector<QString> selected;
+    std::vector<std::uint32_t> pixels;
+  };
+  auto outcome = [&](int start, const std::function<void()>& act) {
+    strip->SetTabIndex(start);
+    pageChanges = 0;
+    AccessibleEvents heard;
+    act();
+    window.leaveTo(300, 100);  // no hover marking either way
+    Outcome o{strip->TabIndex(), pageChanges, heard.named(QAccessible::Selection, QAccessible::PageTab), {}};
+    target = MakeBitmap(600, 40);
+    paint();
+    o.pixels = Pixels(*target);
+    return o;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const Outcome byKey = outcome(r.start, [&] { window.key(r.key); });
+    const Outcome byClick = outcome(r.start, [&] { window.click(strip, r.clicked * 185 + 92, 12); });
+    EXPECT_EQ(byKey.index, r.clicked);
+    EXPECT_EQ(byKey.index, byClick.index);
+    EXPECT_EQ(byKey.changes, byClick.changes);
+    EXPECT_EQ(byKey.selected, byClick.selected);
+    EXPECT_TRUE(byKey.pixels == byClick.pixels) << "the pictures differ";
+    EXPECT_TRUE(strip->Focused()) << "a click leaves the focus where it was";
+  }
+}
+
+TEST_F(TabStripTest, KeysWithModifiersOrOnADisabledStripSelectNothing) {
+  ASSERT_TRUE(window.activate());
+  window.key(Qt::Key_Tab);
+  ASSERT_TRUE(strip->Focused());
+  window.key(Qt::Key_Right, Qt::AltModifier);
+  window.key(Qt::Key_Right, Qt::ControlModifier);
+  EXPECT_EQ(strip->TabIndex(), 0) << "modified keys belong to the program";
+  strip->SetEnabled(false);
+  EXPECT_FALSE(strip->Focused()) << "a disabled strip gives up the focus";
+  window.key(Qt::Key_Tab);
+  window.key(Qt::Key_Right);
+  EXPECT_EQ(strip->TabIndex(), 0);
+  EXPECT_EQ(pageChanges, 0);
+}
+
+// The mark is a dotted frame around the selected caption, in its colour, and
+// nothing else; it shows only while the keyboard has put the focus there and
+// the window is active.
+TEST_F(TabStripTest, FocusMarkShowsOnlyWhileTheKeyboardHasPutTheFocusThere) {
+  strip->SetImageList(Skin(&window.root, 12));
+  ASSERT_TRUE(window.activate());
+  paint();
+  const std::vector<std::uint32_t> plain = Pixels(*target);
+
+  TBitmap scratch(1, 1);
+  TCanvas& m = *scratch.Canvas();
+  m.Font().Assign(strip->FontSel());
+  const TRect frame{10 - 3, 10 - 1, 10 + m.TextWidth(u"Seite 1") + 3, 10 + m.TextHeight(u"Seite 1") + 1};
+  auto onFrame = [&](int x, int y) {
+    const bool inside = x >= frame.Left && x < frame.Right && y >= frame.Top && y < frame.Bottom;
+    return inside && (x == frame.Left || x == frame.Right - 1 || y == frame.Top || y == frame.Bottom - 1);
+  };
+
+  HostWindow other(100, 50);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool marked;
+    int repaintsAdded;
+  } steps[] = {
+      {"the program gives the focus", [&] { ASSERT_TRUE(strip->SetFocus()); }, false, 0},
+      {"a key the strip does not take", [&] { window.key(Qt::Key_Up); }, true, 1},
+      {"another window is activated", [&] { ASSERT_TRUE(other.activate()); }, false, 1},
+      {"this window is activated again", [&] { ASSERT_TRUE(window.activate()); }, true, 1},
+      {"the focus goes elsewhere", [&] { NativeWidget(strip)->clearFocus(); }, false, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    repaints = 0;
+    s.act();
+    EXPECT_EQ(strip->FocusVisible(), s.marked);
+    EXPECT_EQ(repaints, s.repaintsAdded);
+    target = MakeBitmap(600, 40);
+    paint();
+    int changed = 0, offFrame = 0, captionColoured = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 600; ++x) {
+        if (target->Pixel(x, y) == plain[static_cast<size_t>(y * 600 + x)]) continue;
+        ++changed;
+        offFrame += !onFrame(x, y);
+        captionColoured += target->Pixel(x, y) == Opaque(0xFFFFFF);
+      }
+    if (!s.marked) {
+      EXPECT_EQ(changed, 0);
+      continue;
+    }
+    EXPECT_GT(changed, (frame.Width() + frame.Height()) / 2) << "a dotted frame all round";
+    EXPECT_LT(changed, 2 * (frame.Width() + frame.Height())) << "dotted, not solid";
+    EXPECT_EQ(offFrame, 0);
+    EXPECT_EQ(captionColoured, changed) << "in the caption's colour";
+  }
+}
+
+TEST_F(TabStripTest, AssistiveTechnologiesSeeAPageTabListOfTabsNamedByTheirCaptions) {
+  strip->SetImageList(Skin(&window.root, 12));
+  ASSERT_TRUE(window.activate());
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(NativeWidget(strip));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::PageTabList);
+  ASSERT_EQ(list->childCount(), 3);
+  const QPoint origin = NativeWidget(strip)->mapToGlobal(QPoint(0, 0));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    QAccessibleInterface* tab = list->child(i);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab->text(QAccessible::Name), QString("Seite %1").arg(i + 1));
+    EXPECT_EQ(tab->rect(), QRect(origin + QPoint(i * 185, 0), QSize(185, 29)));
+    EXPECT_EQ(tab->parent(), list);
+    EXPECT_EQ(list->indexOfChild(tab), i);
+    EXPECT_EQ(list->child(i), tab) << "the same item each time";
+    EXPECT_TRUE(tab->state().selectable);
+    EXPECT_TRUE(tab->state().focusable);
+    EXPECT_EQ(tab->state().selected, i == 0);
+    EXPECT_FALSE(tab->state().focused);
+  }
+  EXPECT_EQ(list->childAt(origin.x() + 200, origin.y() + 5), list->child(1));
+
+  AccessibleEvents heard;
+  window.key(Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(list->child(0)->state().focused);
+  EXPECT_EQ(list->focusChild(), list->child(0));
+  EXPECT_EQ(heard.named(QAccessible::Focus, QAccessible::PageTab), std::vector<QString>{"Seite 1"});
+
+  heard.events.clear();
+  window.key(Qt::Key_Right);
+  EXPECT_EQ(heard.named(QAccessible::SelectionRemove, QAccessible::PageTab), std::vector<QString>{"Seite 1"});
+  EXPECT_EQ(heard.named(QAccessible::Selection, QAccessible::PageTab), std::vector<QString>{"Seite 2"});
+  EXPECT_EQ(heard.named(QAccessible::Focus, QAccessible::PageTab), std::vector<QString>{"Seite 2"});
+  EXPECT_TRUE(list->child(1)->state().focused);
+  EXPECT_FALSE(list->child(0)->state().selected);
+
+  // Pressed through its action, a tab is chosen as by a click.
+  QAccessibleInterface* third = list->child(2);
+  const QAccessible::Id thirdId = QAccessible::uniqueId(third);
+  ASSERT_NE(third->actionInterface(), nullptr);
+  ASSERT_TRUE(third->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+  pageChanges = 0;
+  third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(strip->TabIndex(), 2);
+  EXPECT_EQ(pageChanges, 1);
+
+  heard.events.clear();
+  strip->SetTabs(TStringList{u"Eins", u"Seite 2"});
+  EXPECT_EQ(heard.named(QAccessible::NameChanged, QAccessible::PageTab), std::vector<QString>{"Eins"});
+  EXPECT_EQ(heard.named(QAccessible::ObjectReorder, QAccessible::PageTabList).size(), 1u);
+  EXPECT_EQ(list->childCount(), 2);
+  EXPECT_EQ(QAccessible::accessibleInterface(thirdId), nullptr) << "the tab that went is gone for them too";
+
+  strip->SetEnabled(false);
+  EXPECT_TRUE(list->state().disabled);
+  EXPECT_TRUE(list->child(0)->state().disabled);
+  EXPECT_FALSE(list->child(0)->state().focusable);
+  list->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(strip->TabIndex(), 2) << "a disabled strip is not pressed";
 }
