@@ -61,19 +61,42 @@ TVyRollover::TVyRollover(TComponent* AOwner) : TVyBaseControl(AOwner) {
   SetOnMouseUp([this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { HandleMouseUp(s, b, sh, x, y); });
   SetOnMouseLeave([this](TObject* s) { HandleMouseLeave(s); });
   SetOnMouseMove([this](TObject* s, TShiftState sh, int x, int y) { HandleMouseMove(s, sh, x, y); });
+  FAccessibleNames = std::make_unique<TStringList>();
+  SetTabStop(true);
+  SetOnKeyDown([this](TObject* s, TKey& k, TShiftState sh) { HandleKeyDown(s, k, sh); });
+  SetOnKeyUp([this](TObject* s, TKey& k, TShiftState sh) { HandleKeyUp(s, k, sh); });
+  SetOnFocusChange([this](TObject* s) { HandleFocusChange(s); });
 }
 
 TVyRollover::~TVyRollover() {
   BeginDestroy();
   FHintList.reset();
+  FAccessibleNames.reset();
   // FTimer goes with the owned components, after this body; no tick can run
   // in between, and one freed inside its own tick is deleted later by itself.
 }
 
-void TVyRollover::SetHints(const TStringList& Value) { FHintList->SetText(Value.Text()); }
+void TVyRollover::SetHints(const TStringList& Value) { ReplaceNames(*FHintList, Value); }
+
+void TVyRollover::SetAccessibleNames(const TStringList& Value) { ReplaceNames(*FAccessibleNames, Value); }
+
+void TVyRollover::ReplaceNames(TStringList& list, const TStringList& Value) {
+  std::vector<UnicodeString> before;
+  for (int i = 0; i < ImageCount(); ++i) before.push_back(ButtonName(i));
+  list.SetText(Value.Text());
+  for (int i = 0; i < static_cast<int>(before.size()); ++i)
+    if (ButtonName(i) != before[static_cast<size_t>(i)]) AccessibleNotify(acName, i);
+}
+
+UnicodeString TVyRollover::ButtonName(int index) const {
+  if (index < FHintList->Count() && !FHintList->Strings(index).empty()) return FHintList->Strings(index);
+  if (index < FAccessibleNames->Count()) return FAccessibleNames->Strings(index);
+  return {};
+}
 
 void TVyRollover::SetImageList(TImageList* Value) {
   FImageList = Value;
+  AccessibleNotify(acItems);
   Redraw();
 }
 
@@ -124,6 +147,13 @@ int TVyRollover::HitIndex(int X, int Y) const {
   return (FHorizontal ? X : Y) / cell;
 }
 
+TRect TVyRollover::ButtonRect(int index) const {
+  const int n = ImageCount();
+  const int cell = n > 0 ? (FHorizontal ? Width() : Height()) / n : 0;
+  if (FHorizontal) return {index * cell, 0, (index + 1) * cell, Height()};
+  return {0, index * cell, Width(), (index + 1) * cell};
+}
+
 void TVyRollover::HandleMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
   FMouseIstDown = true;
   if (ImageCount() > 0 && Enabled()) FselIndex = HitIndex(X, Y);
@@ -149,6 +179,87 @@ void TVyRollover::HandleMouseLeave(TObject*) {
   FMouseOverIndex = -1;
   if (!StartAnimation()) return;
   FMouseIstDown = false;
+}
+
+void TVyRollover::HandleKeyDown(TObject*, TKey& Key, TShiftState Shift) {
+  // Keys with modifiers belong to the program (Alt+Left, Ctrl+Tab).
+  if ((Shift & (ssShift | ssCtrl | ssAlt)) != 0) return;
+  const int n = ImageCount();
+  if (n == 0 || !Enabled()) return;
+  if (Key == VK_SPACE || Key == VK_RETURN) {
+    const TKey pressed = Key;
+    Key = 0;
+    // A held key repeats; the press it started stays.
+    if (FKeyDown != 0 || FFocusIndex >= n) return;
+    FKeyDown = pressed;
+    FselIndex = FFocusIndex;  // as a press on that button sets it
+    if (FImageListClick) Redraw();
+    return;
+  }
+  int target;
+  if (Key == (FHorizontal ? VK_LEFT : VK_UP))
+    target = FFocusIndex - 1;
+  else if (Key == (FHorizontal ? VK_RIGHT : VK_DOWN))
+    target = FFocusIndex + 1;
+  else if (Key == VK_HOME)
+    target = 0;
+  else if (Key == VK_END)
+    target = n - 1;
+  else
+    return;
+  Key = 0;
+  // No wrapping at the ends, as with the tab strip.
+  target = std::clamp(target, 0, n - 1);
+  if (target == FFocusIndex) return;
+  FFocusIndex = target;
+  if (Focused()) AccessibleNotify(acFocus, FFocusIndex);
+  // The mark moves as the pointer would: the new button grows while the old
+  // one shrinks back.
+  StartAnimation();
+}
+
+void TVyRollover::HandleKeyUp(TObject*, TKey& Key, TShiftState) {
+  if (FKeyDown == 0 || Key != FKeyDown) return;
+  Key = 0;
+  // As a click: the action runs while the press still shows, then the
+  // release repaints. The action may free the strip.
+  Guard alive(this);
+  Click();
+  if (!alive) return;
+  FKeyDown = 0;
+  if (FImageListClick) Redraw();
+}
+
+void TVyRollover::HandleFocusChange(TObject*) {
+  Guard alive(this);
+  // A press whose key loses the focus before its release presses nothing.
+  if (FKeyDown != 0 && !Focused()) {
+    FKeyDown = 0;
+    if (FImageListClick) Redraw();
+    if (!alive) return;
+  }
+  const bool shown = FocusVisible();
+  if (shown == FFocusShown) return;
+  FFocusShown = shown;
+  StartAnimation();
+}
+
+TAccessibleItem TVyRollover::AccessibleItem(int index) const {
+  TAccessibleItem item;
+  item.Role = arPushButton;
+  item.Name = ButtonName(index);
+  item.Bounds = ButtonRect(index);
+  if (CanFocus()) item.States |= asFocusable;
+  if (index == FFocusIndex && Focused()) item.States |= asFocused;
+  if ((FMouseIstDown || FKeyDown != 0) && index == FselIndex) item.States |= asPressed;
+  item.HasPressAction = true;
+  return item;
+}
+
+void TVyRollover::AccessibleItemPress(int index) {
+  if (!Enabled() || index < 0 || index >= ImageCount()) return;
+  FselIndex = index;  // as a press on that button sets it
+  Click();
 }
 
 bool TVyRollover::StartAnimation() {
@@ -181,7 +292,7 @@ bool TVyRollover::AnimationStep() {
         r.SizeHighPercent = 0;
         changed = true;
       }
-    } else if (i == FMouseOverIndex) {
+    } else if (Raised(i)) {
       if (r.SizeHighPercent < 100) {
         r.DestinationHigh = true;
         r.SizeHighPercent = std::min(r.SizeHighPercent + FIncrement, 100);
@@ -278,10 +389,11 @@ void TVyRollover::Paint() {
     const TRect r = CalcImageRect(CL, CT, CR, CB, TruncToInt(ZW), TruncToInt(ZH));
 
     const TImageList* list = FImageList;
-    if (FImageListHigh && i == FMouseOverIndex && i < FImageListHigh->Count()) list = FImageListHigh;
+    if (FImageListHigh && Raised(i) && i < FImageListHigh->Count()) list = FImageListHigh;
     // The pressed button keeps its pressed picture while the press lasts,
     // even after the pointer has moved on to another button.
-    if (FMouseIstDown && FImageListClick && i == FselIndex && i < FImageListClick->Count()) list = FImageListClick;
+    const bool down = FMouseIstDown || FKeyDown != 0;
+    if (down && FImageListClick && i == FselIndex && i < FImageListClick->Count()) list = FImageListClick;
 
     if (S == 100) {
       list->Draw(&C, r.Left, r.Top, i, true);

@@ -31,6 +31,14 @@ struct TStateRecord {
 // Entry i belongs to button i, which shows image i of the image lists.
 using TStateRecordArray = std::vector<TStateRecord>;
 
+// The strip takes the keyboard focus from the Tab key. A focus mark sits on
+// one button: Left and Right (Up and Down for a column), Home and End move
+// it. While the focus shows, the marked button is raised as under the
+// pointer, with its hover picture: the skin's own highlight. Space or Enter
+// presses the marked button as the left mouse button would: pressed picture
+// while the key is held, the Action on its release, with Index set as a
+// click sets it. Assistive technologies see a group of push buttons, named by
+// their hints, or else by AccessibleNames.
 class TVyRollover : public TVyBaseControl {
 public:
   explicit TVyRollover(TComponent* AOwner);
@@ -41,6 +49,11 @@ public:
   // does not repaint.
   TStringList& Hints() { return *FHintList; }
   void SetHints(const TStringList& Value);
+  // Names that assistive technologies announce for the buttons without a
+  // hint, line i for button i; the program gives them in its own language.
+  // The setter copies the lines of `Value`.
+  TStringList& AccessibleNames() { return *FAccessibleNames; }
+  void SetAccessibleNames(const TStringList& Value);
 
   // The button hit by the last press made while the control was enabled and
   // had images; 0 before the first. It may name no button (outside
@@ -92,18 +105,40 @@ public:
   int MouseOverIndex() const { return FMouseOverIndex; }
   // A press on the control that has not yet been released (or left).
   bool MouseIsDown() const { return FMouseIstDown; }
+  // The button the focus mark is on; it shows while FocusVisible.
+  int FocusIndex() const { return FFocusIndex; }
+  // Space or Enter holds the marked button down.
+  bool KeyIsDown() const { return FKeyDown != 0; }
+  // Where button `index` is hit by the pointer, in the strip's coordinates:
+  // its whole-pixel cell along the strip, the strip's extent across it.
+  TRect ButtonRect(int index) const;
   const TStateRecordArray& StateRecords() const { return FStateRecordArray; }
   // Whether the animation timer is switched on.
   bool TimerActive() const { return FTimer->Enabled(); }
 
 protected:
   void Paint() override;
+  TAccessibleRole AccessibleRole() const override { return arGrouping; }
+  int AccessibleItemCount() const override { return ImageCount(); }
+  TAccessibleItem AccessibleItem(int index) const override;
+  void AccessibleItemPress(int index) override;
 
 private:
   void HandleMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void HandleMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void HandleMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   void HandleMouseLeave(TObject* Sender);
+  void HandleKeyDown(TObject* Sender, TKey& Key, TShiftState Shift);
+  void HandleKeyUp(TObject* Sender, TKey& Key, TShiftState Shift);
+  void HandleFocusChange(TObject* Sender);
+  // The button's name for assistive technologies.
+  UnicodeString ButtonName(int index) const;
+  // Replaces a list of names, telling assistive technologies of each button
+  // whose name changes.
+  void ReplaceNames(TStringList& list, const TStringList& Value);
+  // Grows toward full size, with the hover picture: under the pointer, or
+  // marked while the focus shows.
+  bool Raised(int index) const { return index == FMouseOverIndex || (FFocusShown && index == FFocusIndex); }
   // One step of every button toward its target; true when any state changed.
   bool AnimationStep();
   void TimerTick(TObject* Sender);
@@ -131,6 +166,10 @@ private:
   TOrientation FOrientation = orCenter;
   int FSizePercentUnselected = 50;
   TImageList* FImageListClick = nullptr;
+  std::unique_ptr<TStringList> FAccessibleNames;
+  int FFocusIndex = 0;
+  bool FFocusShown = false;  // the focus mark is drawn (and animated to)
+  TKey FKeyDown = 0;         // the key holding the marked button down; 0: none
 };
 
 }  // namespace vy

@@ -1,6 +1,6 @@
 // The rollover strip: zoom geometry by pixels, hover animation, press and
-// click by real pointer events, and survival of a strip freed by the code it
-// calls.
+// click by real pointer and key events, survival of a strip freed by the code
+// it calls, and what assistive technologies see of it.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -601,4 +601,264 @@ TEST(RolloverLifetime, AStripFreedByTheCodeItCallsTouchesNothingAfterwards) {
     window.release(window.host, 30, 30);
     QTest::qWait(100);
   }
+}
+
+namespace {
+
+// A strip of two buttons with hover and pressed pictures and an action, alone
+// in a window of its own, and what it did.
+struct KeyedStrip {
+  std::unique_ptr<TBitmap> target = MakeBitmap(300, 80);
+  HostWindow window;
+  TVyRollover* strip = nullptr;
+  int notes = 0;
+  int runs = 0;
+  int indexSeen = -9;
+  bool downSeen = false;
+
+  explicit KeyedStrip(int buttons = 2) {
+    ParkPointer(window);
+    strip = new TVyRollover(&window.root);
+    strip->SetBounds(100, 10, 48 * buttons, 48);
+    strip->SetParent(window.host);
+    strip->SetIncrement(20);
+    strip->SetTimerintervall(0);
+    std::vector<std::uint32_t> normal(kNormal, kNormal + buttons);
+    auto* images = new TImageList(&window.root);
+    images->SetSize(48, 48);
+    for (std::uint32_t c : normal) images->Add(*MakeBitmap(48, 48, Opaque(c)));
+    strip->SetImageList(images);
+    strip->SetImageListHigh(FlatImageList(&window.root, 48, 48, {kHigh, kHigh ^ 0x3F3F3F}));
+    strip->SetImageListClick(FlatImageList(&window.root, 48, 48, {kClick[0], kClick[1]}));
+    auto* action = new TAction(&window.root);
+    action->SetOnExecute([this](TObject*) {
+      ++runs;
+      indexSeen = strip->Index();
+      downSeen = strip->MouseIsDown() || strip->KeyIsDown();
+    });
+    strip->SetAction(action);
+    strip->SetOnNeedsRepaint([this](TObject*) { ++notes; });
+    strip->SetPaintToBMP(target.get());
+    notes = 0;
+  }
+  void tick() { TimerOf(strip)->OnTimer()(TimerOf(strip)); }
+  // The focus by keyboard: the strip is the window's only stop.
+  void tabIn() {
+    ASSERT_TRUE(window.activate());
+    window.key(Qt::Key_Tab);
+    ASSERT_TRUE(strip->FocusVisible());
+  }
+};
+
+// What one step left behind, for comparing two ways of getting there.
+struct Seen {
+  std::vector<int> sizes;
+  int notes;
+  bool timer;
+  int runs;
+  int index;
+  bool downSeen;
+  QImage picture;
+  friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+Seen SeenOf(KeyedStrip& k) {
+  Seen s{Sizes(*k.strip), k.notes, k.strip->TimerActive(), k.runs, k.strip->Index(), k.downSeen, {}};
+  Clear(*k.target);
+  k.strip->Redraw();
+  s.picture = QImage(reinterpret_cast<const uchar*>(k.target->ScanLine(0)), 300, 80,
+                     QImage::Format_ARGB32_Premultiplied)
+                  .copy();
+  k.notes = 0;
+  return s;
+}
+
+}  // namespace
+
+// The mark moves and grows as the pointer's hover does, and Space presses the
+// marked button as the left mouse button does: step by step the same sizes,
+// signals, pictures and action.
+TEST(RolloverKeys, KeysMoveTheMarkAndPressAsThePointerWould) {
+  KeyedStrip keys, pointer;
+  ASSERT_NO_FATAL_FAILURE(keys.tabIn());
+  const std::vector<int> grown0{100, 0}, grown1{0, 100};
+  struct Step {
+    const char* name;
+    std::function<void()> byKey, byPointer;
+  };
+  std::vector<Step> steps{{"the mark shows on the first button, the pointer enters it", [] {},
+                           [&] { pointer.window.move(pointer.strip, 10, 20); }}};
+  // The focus arrived before the first look: the key side starts one step on.
+  for (int t = 0; t < 6; ++t) steps.push_back({"a tick", [&] { keys.tick(); }, [&] { pointer.tick(); }});
+  steps.push_back({"Right, the pointer to the second button", [&] { keys.window.key(Qt::Key_Right); },
+                   [&] { pointer.window.move(pointer.strip, 60, 20); }});
+  for (int t = 0; t < 6; ++t) steps.push_back({"a tick", [&] { keys.tick(); }, [&] { pointer.tick(); }});
+  steps.push_back({"Space down, the button down", [&] { keys.window.keyDown(Qt::Key_Space); },
+                   [&] { pointer.window.press(pointer.strip, 60, 20); }});
+  steps.push_back({"Space up, the button up", [&] { keys.window.keyUp(Qt::Key_Space); },
+                   [&] { pointer.window.release(pointer.strip, 60, 20); }});
+  for (size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "step " << k << ": " << steps[k].name);
+    steps[k].byKey();
+    steps[k].byPointer();
+    const Seen a = SeenOf(keys), b = SeenOf(pointer);
+    EXPECT_EQ(a.sizes, b.sizes);
+    EXPECT_EQ(a.notes, b.notes);
+    EXPECT_EQ(a.timer, b.timer);
+    EXPECT_EQ(a.runs, b.runs);
+    EXPECT_EQ(a.index, b.index);
+    EXPECT_EQ(a.downSeen, b.downSeen);
+    EXPECT_TRUE(a.picture == b.picture) << "the pictures differ";
+  }
+  EXPECT_EQ(keys.runs, 1);
+  EXPECT_EQ(keys.indexSeen, 1);
+  EXPECT_TRUE(keys.downSeen) << "the action runs while the press still shows";
+}
+
+TEST(RolloverKeys, TheMarkFollowsTheStripsDirectionAndStopsAtItsEnds) {
+  struct Row {
+    const char* name;
+    bool horizontal;
+    std::vector<Qt::Key> keys;
+    int mark;
+  } rows[] = {
+      {"Right", true, {Qt::Key_Right}, 1},
+      {"Right past the last", true, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, 2},
+      {"Left before the first", true, {Qt::Key_Left}, 0},
+      {"End, then Left", true, {Qt::Key_End, Qt::Key_Left}, 1},
+      {"Home", true, {Qt::Key_End, Qt::Key_Home}, 0},
+      {"Down in a row does nothing", true, {Qt::Key_Down}, 0},
+      {"Down in a column", false, {Qt::Key_Down, Qt::Key_Down}, 2},
+      {"Up in a column", false, {Qt::Key_End, Qt::Key_Up}, 1},
+      {"Right in a column does nothing", false, {Qt::Key_Right}, 0},
+      {"modified keys belong to the program", true, {}, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    KeyedStrip k(3);
+    k.strip->SetHorizontal(r.horizontal);
+    if (!r.horizontal) k.strip->SetBounds(100, 10, 48, 144);
+    ASSERT_NO_FATAL_FAILURE(k.tabIn());
+    for (Qt::Key key : r.keys) k.window.key(key);
+    k.window.key(Qt::Key_Right, Qt::ControlModifier);
+    k.window.key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(k.strip->FocusIndex(), r.mark);
+    for (int t = 0; t < 6; ++t) k.tick();
+    std::vector<int> expected(3, 0);
+    expected[static_cast<size_t>(r.mark)] = 100;
+    EXPECT_EQ(Sizes(*k.strip), expected) << "the marked button alone is raised";
+  }
+}
+
+// The window system repeats a held key as releases and presses marked as
+// repeats; the button is pressed once. A press whose key loses the focus
+// before its release presses nothing.
+TEST(RolloverKeys, AHeldKeyPressesOnceAndAPressThatLosesTheFocusPressesNothing) {
+  KeyedStrip k;
+  ASSERT_NO_FATAL_FAILURE(k.tabIn());
+  QWindow* w = k.window.window();
+  QTest::simulateEvent(w, true, Qt::Key_Space, Qt::NoModifier, " ", false);
+  for (int r = 0; r < 3; ++r) {
+    QTest::simulateEvent(w, false, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QTest::simulateEvent(w, true, Qt::Key_Space, Qt::NoModifier, " ", true);
+  }
+  EXPECT_EQ(k.runs, 0);
+  EXPECT_EQ(k.target->Pixel(100 + 24, 10 + 24), Opaque(kClick[0])) << "held down meanwhile";
+  QTest::simulateEvent(w, false, Qt::Key_Space, Qt::NoModifier, " ", false);
+  EXPECT_EQ(k.runs, 1);
+  EXPECT_EQ(k.indexSeen, 0);
+
+  k.window.keyDown(Qt::Key_Return);
+  ASSERT_TRUE(k.strip->KeyIsDown());
+  HostWindow other(100, 50);
+  ASSERT_TRUE(other.activate());
+  EXPECT_FALSE(k.strip->KeyIsDown());
+  Clear(*k.target);
+  k.strip->Redraw();
+  EXPECT_NE(k.target->Pixel(100 + 24, 10 + 24), Opaque(kClick[0]));
+  ASSERT_TRUE(k.window.activate());
+  k.window.keyUp(Qt::Key_Return);
+  EXPECT_EQ(k.runs, 1) << "the release alone presses nothing";
+}
+
+TEST(RolloverKeys, AStripFreedByTheActionAKeyRunsTouchesNothingAfterwards) {
+  KeyedStrip k;
+  ASSERT_NO_FATAL_FAILURE(k.tabIn());
+  TComponent::Guard alive(k.strip);
+  dynamic_cast<TAction*>(k.strip->Action())->SetOnExecute([&](TObject*) { delete k.strip; });
+  k.window.key(Qt::Key_Space);
+  EXPECT_FALSE(alive);
+  QTest::qWait(50);
+}
+
+TEST(RolloverKeys, AssistiveTechnologiesSeeAGroupOfPushButtonsNamedByTheirHints) {
+  KeyedStrip k;
+  QAccessibleInterface* group = QAccessible::queryAccessibleInterface(NativeWidget(k.strip));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->role(), QAccessible::Grouping);
+  ASSERT_EQ(group->childCount(), 2);
+  const QPoint origin = NativeWidget(k.strip)->mapToGlobal(QPoint(0, 0));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    QAccessibleInterface* b = group->child(i);
+    EXPECT_EQ(b->role(), QAccessible::Button);
+    EXPECT_EQ(b->rect(), QRect(origin + QPoint(48 * i, 0), QSize(48, 48)));
+    EXPECT_TRUE(b->state().focusable);
+    EXPECT_FALSE(b->state().focused);
+  }
+
+  AccessibleEvents heard;
+  // The names are given first, then the hints; each change is told once.
+  struct Row {
+    const char* name;
+    std::vector<UnicodeString> hints, names;
+    QString first, second;
+    std::vector<QString> told;
+  } rows[] = {
+      {"neither: nameless", {}, {}, "", "", {}},
+      {"names from the program", {}, {u"Zurück", u"Schließen"}, "Zurück", "Schließen", {"Zurück", "Schließen"}},
+      {"a hint wins over a name", {u"Back"}, {u"Zurück", u"Schließen"}, "Back", "Schließen",
+       {"Zurück", "Schließen", "Back"}},
+      {"an empty hint leaves the name", {u"", u"Close"}, {u"Zurück", u"Schließen"}, "Zurück", "Close",
+       {"Zurück", "Schließen", "Close"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    heard.events.clear();
+    TStringList hints, names;
+    for (const UnicodeString& h : r.hints) hints.Add(h);
+    for (const UnicodeString& n : r.names) names.Add(n);
+    k.strip->SetAccessibleNames(names);
+    k.strip->SetHints(hints);
+    EXPECT_EQ(group->child(0)->text(QAccessible::Name), r.first);
+    EXPECT_EQ(group->child(1)->text(QAccessible::Name), r.second);
+    EXPECT_EQ(heard.named(QAccessible::NameChanged, QAccessible::Button), r.told);
+    k.strip->SetHints(TStringList{});
+    k.strip->SetAccessibleNames(TStringList{});
+  }
+
+  heard.events.clear();
+  ASSERT_NO_FATAL_FAILURE(k.tabIn());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(group->child(0)->state().focused);
+  k.window.key(Qt::Key_Right);
+  EXPECT_TRUE(group->child(1)->state().focused);
+  EXPECT_EQ(group->focusChild(), group->child(1));
+  EXPECT_EQ(heard.named(QAccessible::Focus, QAccessible::Button).size(), 2u) << "the first button, then the second";
+  k.window.keyDown(Qt::Key_Space);
+  EXPECT_TRUE(group->child(1)->state().pressed);
+  k.window.keyUp(Qt::Key_Space);
+  EXPECT_FALSE(group->child(1)->state().pressed);
+
+  // Pressed through its action, a button runs the strip's action as a click.
+  QAccessibleActionInterface* press = group->child(0)->actionInterface();
+  ASSERT_NE(press, nullptr);
+  k.runs = 0;
+  press->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(k.runs, 1);
+  EXPECT_EQ(k.indexSeen, 0);
+  k.strip->SetEnabled(false);
+  press->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(k.runs, 1) << "a disabled strip is not pressed";
+  EXPECT_TRUE(group->child(0)->state().disabled);
 }
