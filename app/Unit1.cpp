@@ -122,6 +122,16 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Heartbeat->SetEnabled(true);
   Heartbeat->SetOnTimer(std::bind(&TForm1::HeartbeatTimer, this, _1));
 
+  // Keyboard and assistive technologies. The title stays "Form1", as the
+  // window definition has it; a screen reader announces what the window is
+  // and how to use it from the keyboard instead.
+  SetKeyPreview(true);
+  SetOnKeyDown(std::bind(&TForm1::FormKeyDown, this, _1, _2, _3));
+  SetAccessibleName(u"Vy-Demo");
+  SetAccessibleDescription(u"Strg+Tab: nächste Seite, Alt+Pfeil links: zurück, Strg+W: schließen");
+  VyTransTabV21->SetAccessibleName(u"Seiten");
+  VyRollover1->SetAccessibleNames(TStringList{u"Zurück", u"Schließen"});
+
   DoCreate();
 }
 
@@ -296,14 +306,61 @@ void TForm1::act_closeExecute(TObject* Sender) {
   auto* action = dynamic_cast<TBasicAction*>(Sender);
   if (!action || action->ActionComponent() != VyRollover1) return;
   switch (VyRollover1->Index()) {
-    case 0:  // back arrow: the tab strip keeps the index at 0 or above
-      VyTransTabV21->SetTabIndex(VyTransTabV21->TabIndex() - 1);
+    case 0:  // back arrow
+      GoBack();
       break;
     case 1:  // close circle
       Close();
       break;
     default:
       break;
+  }
+}
+
+void TForm1::GoBack() {
+  // The tab strip keeps the index at 0 or above.
+  VyTransTabV21->SetTabIndex(VyTransTabV21->TabIndex() - 1);
+}
+
+void TForm1::StepTab(int step) {
+  const int n = VyTransTabV21->Tabs().Count();
+  if (n == 0) return;
+  VyTransTabV21->SetTabIndex(((VyTransTabV21->TabIndex() + step) % n + n) % n);
+}
+
+void TForm1::CycleFocus(TForm* from, bool forward) {
+  if (from->FocusNextControl(forward)) return;
+  TForm* other = from == this ? static_cast<TForm*>(Form2) : this;
+  // A page without controls (the portrait) is passed over.
+  if (other && other->Visible() && other->FocusFirstControl(forward)) return;
+  from->FocusFirstControl(forward);
+}
+
+void TForm1::FormKeyDown(TObject* Sender, TKey& Key, TShiftState Shift) {
+  const TShiftState mods = Shift & (ssShift | ssCtrl | ssAlt);
+  auto* from = dynamic_cast<TForm*>(Sender);
+  if (!from) from = this;
+  if (Key == VK_TAB && (mods == ssCtrl || mods == (ssCtrl | ssShift))) {
+    Key = 0;
+    StepTab(mods & ssShift ? -1 : 1);
+  } else if ((Key == VK_NEXT || Key == VK_PRIOR) && mods == ssCtrl) {
+    const int step = Key == VK_NEXT ? 1 : -1;
+    Key = 0;
+    StepTab(step);
+  } else if (Key == VK_TAB && (mods == 0 || mods == ssShift)) {
+    Key = 0;
+    CycleFocus(from, mods == 0);
+  } else if (Key == VK_LEFT && mods == ssAlt) {
+    Key = 0;
+    GoBack();
+  } else if ((Key == 'W' && mods == ssCtrl) || (Key == VK_F4 && mods == ssAlt)) {
+    // Alt+F4 reaches the program only where no window manager takes it.
+    Key = 0;
+    Close();
+  } else if ((Key == VK_F7 || Key == VK_F8) && mods == ssAlt) {
+    const std::uintptr_t command = Key == VK_F7 ? SC_MOVE : SC_SIZE;
+    Key = 0;
+    SendMessageW(Handle(), WM_SYSCOMMAND, command, 0);
   }
 }
 

@@ -56,6 +56,12 @@ public:
   void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void VyTransTabV21PageChange(TObject* Sender);
   void act_closeExecute(TObject* Sender);
+  // Keys of the program, seen first by both windows: Ctrl+Tab and
+  // Ctrl+Shift+Tab (or Ctrl+Page Down and Up) switch tabs, Alt+Left goes back
+  // as the back arrow does, Ctrl+W or Alt+F4 close, Alt+F7 and Alt+F8 move
+  // and size the main window, Tab and Shift+Tab go round the controls of
+  // both windows. `Sender` is the window the key was pressed in.
+  void FormKeyDown(TObject* Sender, TKey& Key, TShiftState Shift);
 
   // Rebuilds the back image from scratch in the buffer that is not shown.
   void PrepareBackImage();
@@ -76,6 +82,13 @@ protected:
 
 private:
   TColor TabColor(int Role) const { return TabColor(Role, VyTransTabV21->TabIndex()); }
+  // What the back arrow does: the previous tab, stopping at the first.
+  void GoBack();
+  // The tab `step` tabs on, round past either end.
+  void StepTab(int step);
+  // The focus to the next (or previous) control, from the last control of
+  // one window on to the first of the other.
+  void CycleFocus(TForm* from, bool forward);
 
   TBitmap* FBackImage = nullptr;  // FBackBuffer1 or FBackBuffer2: the image composed last
   std::unique_ptr<TBitmap> FBackBuffer1;

@@ -91,6 +91,11 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
   portrait->LoadFromResource(":/vy/portrait.jpg");
   Image1->Picture().SetGraphic(std::move(portrait));
 
+  // Keyboard and assistive technologies.
+  SetKeyPreview(true);
+  SetOnKeyDown(std::bind(&TForm2::FormKeyDown, this, _1, _2, _3));
+  SetAccessibleName(u"Seiteninhalt");
+
   SetVisibleOnCreate(true);
   DoCreate();
 }
@@ -122,6 +127,10 @@ void TForm2::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TForm2::Button1Click(TObject*) {
   if (Form1) Form1->Close();
+}
+
+void TForm2::FormKeyDown(TObject*, TKey& Key, TShiftState Shift) {
+  if (Form1) Form1->FormKeyDown(this, Key, Shift);
 }
 
 }  // namespace vy

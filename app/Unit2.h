@@ -28,6 +28,8 @@ public:
   void FormResize(TObject* Sender);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   void Button1Click(TObject* Sender);
+  // The program's keys work here as in the main window.
+  void FormKeyDown(TObject* Sender, TKey& Key, TShiftState Shift);
 
 private:
   void ApplyRoundRegion();

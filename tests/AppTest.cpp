@@ -5,7 +5,11 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <functional>
+#include <vector>
 
 #include "TestSupport.h"
 #include "Unit1.h"
@@ -50,6 +54,26 @@ struct AppTest : ::testing::Test {
   void click(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
     QTest::mouseMove(window(), QPoint(x, y));
     QTest::mouseClick(window(), b, Qt::NoModifier, QPoint(x, y));
+  }
+  // The window that has the focus, wherever the content window is shown.
+  QWindow* focusWindow() {
+    QWidget* f = QApplication::focusWidget();
+    return f ? f->window()->windowHandle() : window();
+  }
+  // A key pressed in `form`: the focus on the window itself, which is
+  // activated first (the content window is a window of its own only where
+  // the program can place windows).
+  void keyIn(TForm* form, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QWidget* w = NativeWidget(form);
+    QWindow* native = w->window()->windowHandle();
+    native->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(native));
+    w->setFocus();
+    QTest::keyClick(native, k, m);
+  }
+  void restart() {
+    TearDown();
+    SetUp();
   }
 };
 
@@ -393,4 +417,238 @@ TEST(Pictures, EmbeddedPortraitDecodesThroughLibjpeg) {
   jpeg.LoadFromResource(":/vy/portrait.jpg");
   EXPECT_EQ(jpeg.Width(), 66);
   EXPECT_EQ(jpeg.Height(), 80);
+}
+
+// --- Keyboard ------------------------------------------------------------------
+
+TEST_F(AppTest, KeysSwitchTabsFromEitherWindowAndTheNewTabsColoursAreShown) {
+  showMain();
+  struct Row {
+    const char* name;
+    bool inContentWindow;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int start, tab;
+  } rows[] = {
+      {"Ctrl+Tab: the next tab", false, Qt::Key_Tab, Qt::ControlModifier, 0, 1},
+      {"Ctrl+Tab on the last tab: the first", true, Qt::Key_Tab, Qt::ControlModifier, 2, 0},
+      {"Ctrl+Shift+Tab on the first tab: the last", false, Qt::Key_Backtab,
+       Qt::ControlModifier | Qt::ShiftModifier, 0, 2},
+      {"Ctrl+Page Down", true, Qt::Key_PageDown, Qt::ControlModifier, 1, 2},
+      {"Ctrl+Page Up", false, Qt::Key_PageUp, Qt::ControlModifier, 1, 0},
+      {"Alt+Left: back, as the arrow", true, Qt::Key_Left, Qt::AltModifier, 2, 1},
+      {"Alt+Left on the first tab stays", false, Qt::Key_Left, Qt::AltModifier, 0, 0},
+  };
+  const std::uint32_t ellipse1[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Form1->VyTransTabV21->SetTabIndex(r.start);
+    Form1->HeartbeatTimer(nullptr);
+    keyIn(r.inContentWindow ? static_cast<TForm*>(Form2) : Form1, r.key, r.mods);
+    EXPECT_EQ(Form1->VyTransTabV21->TabIndex(), r.tab);
+    EXPECT_EQ(Form2->PageControl1->ActivePageIndex(), r.tab);
+    if (r.tab != r.start) {
+      EXPECT_TRUE(Form1->NeedsRepaint());
+    }
+    Form1->HeartbeatTimer(nullptr);
+    EXPECT_EQ(Form1->BackImage()->Pixel(100, 100), ellipse1[r.tab]) << "ellipse 1 in the tab's colour";
+  }
+  EXPECT_FALSE(Application->Terminated());
+}
+
+TEST_F(AppTest, CtrlWOrAltF4InEitherWindowClosesBothAndEndsTheProgram) {
+  struct Row {
+    const char* name;
+    bool inContentWindow;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+  } rows[] = {
+      {"Ctrl+W in the main window", false, Qt::Key_W, Qt::ControlModifier},
+      {"Ctrl+W in the content window", true, Qt::Key_W, Qt::ControlModifier},
+      {"Alt+F4 where no window manager takes it", false, Qt::Key_F4, Qt::AltModifier},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    restart();
+    showMain();
+    keyIn(r.inContentWindow ? static_cast<TForm*>(Form2) : Form1, r.key, r.mods);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(Form1->Visible());
+    EXPECT_FALSE(Form2->Visible());
+  }
+  restart();
+  showMain();
+  keyIn(Form2, Qt::Key_W);
+  keyIn(Form2, Qt::Key_Escape);
+  EXPECT_FALSE(Application->Terminated()) << "other keys close nothing";
+  EXPECT_TRUE(Form2->Visible());
+}
+
+// Tab goes from the tab strip to the button strip, on through the controls of
+// the page the content window shows and back to the tab strip; Shift+Tab the
+// other way round. Also where the content window is a window of its own. A
+// group of radio buttons is one stop, as everywhere on the desktop: the arrow
+// keys choose within it.
+TEST_F(AppTest, TabGoesRoundTheControlsOfBothWindows) {
+  showMain();
+  QWidget* strip = NativeWidget(Form1->VyTransTabV21);
+  QWidget* buttons = NativeWidget(Form1->VyRollover1);
+  QWidget* close = NativeWidget(Form2->Button1)->findChild<QPushButton*>();
+  const QList<QRadioButton*> radios = NativeWidget(Form2->RadioGroup1)->findChildren<QRadioButton*>();
+  ASSERT_EQ(radios.size(), 3);
+  struct Row {
+    const char* name;
+    int page;
+    Qt::Key key;
+    std::vector<QWidget*> round;  // from the tab strip on
+  } rows[] = {
+      {"first page", 0, Qt::Key_Tab, {buttons, close, strip}},
+      {"first page, backwards", 0, Qt::Key_Backtab, {close, buttons, strip}},
+      {"second page", 1, Qt::Key_Tab, {buttons, radios[0], strip}},
+      {"the portrait's page has no controls", 2, Qt::Key_Tab, {buttons, strip}},
+      {"the portrait's page, backwards", 2, Qt::Key_Backtab, {buttons, strip}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Form1->VyTransTabV21->SetTabIndex(r.page);
+    ASSERT_TRUE(Form1->VyTransTabV21->SetFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == strip; }));
+    for (size_t k = 0; k < r.round.size(); ++k) {
+      SCOPED_TRACE(k);
+      QTest::keyClick(focusWindow(), r.key, r.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == r.round[k]; }, 2000));
+    }
+  }
+  EXPECT_TRUE(Form1->VyTransTabV21->FocusVisible()) << "reached by the keyboard, so it shows";
+}
+
+// The activation gives the tab strip the focus without a word; until a key is
+// used the window looks as it does without any focus.
+TEST_F(AppTest, UntilAKeyIsUsedTheFocusLeavesThePictureAsItWas) {
+  showMain();
+  ASSERT_TRUE(Form1->VyTransTabV21->SetFocus());
+  ASSERT_TRUE(QTest::qWaitFor([] { return Form1->VyTransTabV21->Focused(); }));
+  auto picture = [] {
+    Form1->VyTransTabV21NeedsRepaint(nullptr);
+    Form1->HeartbeatTimer(nullptr);
+    return FormWidgetOf(Form1)->frame.copy();
+  };
+  const QImage focused = picture();
+  NativeWidget(Form1->VyTransTabV21)->clearFocus();
+  const QImage unfocused = picture();
+  EXPECT_TRUE(focused == unfocused) << "a focus that no key brought shows nothing";
+
+  ASSERT_TRUE(Form1->VyTransTabV21->SetFocus());
+  QTest::keyClick(window(), Qt::Key_Up);  // taken by nothing
+  EXPECT_TRUE(Form1->VyTransTabV21->FocusVisible());
+  const QImage marked = picture();
+  QRect changed;
+  for (int y = 0; y < marked.height(); ++y)
+    for (int x = 0; x < marked.width(); ++x)
+      if (marked.pixel(x, y) != unfocused.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+  EXPECT_FALSE(changed.isEmpty());
+  EXPECT_TRUE(QRect(0, 0, 185, 29).contains(changed)) << "the mark stays on the selected tab";
+}
+
+TEST_F(AppTest, AltF7AndAltF8MoveAndSizeTheMainWindowFromTheKeyboard) {
+  showMain();
+  rec.interactiveDrag = true;
+  const bool places = qgetenv("VY_WINDOW_SYSTEM") != "wayland";
+  struct Row {
+    const char* name;
+    Qt::Key command;
+    std::uintptr_t wParam;
+    TRect main;
+  } rows[] = {
+      {"Alt+F8 sizes", Qt::Key_F8, SC_SIZE, Rect(0, 0, 661, 429)},
+      // Where the program cannot place windows, only the pointer moves them.
+      {"Alt+F7 moves", Qt::Key_F7, SC_MOVE, places ? Rect(8, 8, 669, 437) : Rect(0, 0, 661, 429)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    keyIn(Form1, r.command, Qt::AltModifier);
+    EXPECT_EQ(rec.lastMsg, WM_SYSCOMMAND);
+    EXPECT_EQ(rec.lastWParam, r.wParam);
+    EXPECT_EQ(rec.lastLParam, 0);
+    QTest::keyClick(window(), Qt::Key_Right);
+    QTest::keyClick(window(), Qt::Key_Down);
+    QTest::keyClick(window(), Qt::Key_Return);
+    EXPECT_EQ(Form1->BoundsRect(), r.main);
+    const TRect m = Form1->BoundsRect();
+    EXPECT_EQ(Form2->BoundsRect(), Rect(m.Left + 40, m.Top + 27, m.Right - 120, m.Bottom - 53)) << "it follows";
+  }
+}
+
+// --- Assistive technologies ----------------------------------------------------
+
+TEST_F(AppTest, AssistiveTechnologiesSeeBothWindowsAndTheirControlsAndCanUseThem) {
+  showMain();
+  QAccessibleInterface* main = QAccessible::queryAccessibleInterface(NativeWidget(Form1));
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->role(), QAccessible::Window);
+  EXPECT_EQ(main->text(QAccessible::Name), "Vy-Demo");
+  EXPECT_FALSE(main->text(QAccessible::Description).isEmpty()) << "how to use it from the keyboard";
+  EXPECT_EQ(NativeWidget(Form1)->windowTitle(), "Form1") << "the title stays as defined";
+
+  const QPoint origin = NativeWidget(Form1)->mapToGlobal(QPoint(0, 0));
+  QAccessibleInterface* tabs = FindAccessible(main, QAccessible::PageTabList, "Seiten");
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->childCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    QAccessibleInterface* tab = tabs->child(i);
+    EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab->text(QAccessible::Name), QString("Seite %1").arg(i + 1));
+    EXPECT_EQ(tab->rect(), QRect(origin + QPoint(185 * i, 0), QSize(185, 29)));
+    EXPECT_EQ(tab->state().selected, i == 0);
+    EXPECT_TRUE(tab->state().focusable);
+  }
+  QAccessibleInterface* buttons = FindAccessible(main, QAccessible::Grouping);
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_EQ(buttons->childCount(), 2);
+  const char* names[] = {"Zurück", "Schließen"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(buttons->child(i)->role(), QAccessible::Button);
+    EXPECT_EQ(buttons->child(i)->text(QAccessible::Name), QString::fromUtf8(names[i]));
+    EXPECT_EQ(buttons->child(i)->rect(), QRect(origin + QPoint(553 + 48 * i, -4), QSize(48, 48)));
+    EXPECT_TRUE(buttons->child(i)->state().focusable);
+  }
+
+  // The content window: a window of its own, or a part of the main window.
+  QAccessibleInterface* content = QAccessible::queryAccessibleInterface(NativeWidget(Form2));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->role(), NativeWidget(Form2)->isWindow() ? QAccessible::Window : QAccessible::Pane);
+  EXPECT_EQ(content->text(QAccessible::Name), "Seiteninhalt");
+  if (!NativeWidget(Form2)->isWindow()) {
+    EXPECT_EQ(FindAccessible(main, QAccessible::Pane, "Seiteninhalt"), content);
+  }
+  EXPECT_NE(FindAccessible(content, QAccessible::Button, "Close"), nullptr);
+  for (const char* label : {"Seite 1 zum schließen", "Kreis um zu schließem"})
+    EXPECT_NE(FindAccessible(content, QAccessible::StaticText, QString::fromUtf8(label)), nullptr) << label;
+
+  // Focus and selection are told as they change.
+  AccessibleEvents heard;
+  ASSERT_TRUE(Form1->VyTransTabV21->SetFocus());
+  QTest::keyClick(window(), Qt::Key_Right);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(tabs->child(1)->state().focused);
+  EXPECT_EQ(heard.named(QAccessible::Selection, QAccessible::PageTab), std::vector<QString>{"Seite 2"});
+  EXPECT_EQ(heard.named(QAccessible::SelectionRemove, QAccessible::PageTab), std::vector<QString>{"Seite 1"});
+  EXPECT_FALSE(heard.named(QAccessible::Focus, QAccessible::PageTab).empty());
+  EXPECT_EQ(heard.named(QAccessible::Focus, QAccessible::PageTab).back(), "Seite 2");
+
+  // Pressing a tab through the interface shows its page; pressing the close
+  // button ends the program.
+  tabs->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(Form1->VyTransTabV21->TabIndex(), 2);
+  EXPECT_EQ(Form2->PageControl1->ActivePageIndex(), 2);
+  EXPECT_TRUE(Form1->NeedsRepaint());
+  buttons->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(Form1->VyTransTabV21->TabIndex(), 1) << "back, as the arrow";
+  EXPECT_FALSE(Application->Terminated());
+  buttons->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(Form1->Visible());
+  EXPECT_FALSE(Form2->Visible());
 }
