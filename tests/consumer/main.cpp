@@ -1,9 +1,41 @@
 // Builds a tab strip from the installed library, skins it, paints it into a
-// bitmap and reads the pixels back. Exits 0 when they are where they belong.
+// bitmap and reads the pixels back; then shows it on a window of its own,
+// drives it from the keyboard and asks what assistive technologies see of
+// it. Exits 0 when everything is as it belongs.
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <cstdio>
 
 #include "controls/VyTransTabV3.h"
 #include "platform/Forms.h"
+
+namespace {
+
+int failed = 0, passed = 0;
+
+void check(bool ok, const char* what) {
+  if (ok) {
+    ++passed;
+  } else {
+    ++failed;
+    std::printf("failed: %s\n", what);
+  }
+}
+
+// The interface with this role somewhere below `root`; null when none.
+QAccessibleInterface* find(QAccessibleInterface* root, QAccessible::Role role) {
+  for (int i = 0; root && i < root->childCount(); ++i) {
+    QAccessibleInterface* c = root->child(i);
+    if (c && c->role() == role) return c;
+    if (QAccessibleInterface* found = find(c, role)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace vy;
@@ -34,13 +66,41 @@ int main(int argc, char** argv) {
     std::uint32_t expected;
   } checks[] = {{0, 1, 0xFFAA0000}, {50, 1, 0xFF00AA00}, {100, 1, 0xFF555555}, {150, 1, 0xFF666666},
                 {199, 1, 0xFF777777}};
-  int failed = 0;
   for (const Check& c : checks) {
-    if (target.Pixel(c.x, c.y) != c.expected) {
+    if (target.Pixel(c.x, c.y) != c.expected)
       std::printf("pixel %d,%d is %08x, expected %08x\n", c.x, c.y, target.Pixel(c.x, c.y), c.expected);
-      ++failed;
-    }
+    check(target.Pixel(c.x, c.y) == c.expected, "the skin's pixels");
   }
-  std::printf("%d passed, %d failed\n", static_cast<int>(std::size(checks)) - failed, failed);
+
+  // On a window: Tab gives the strip the focus, Right selects the next tab
+  // as a click on it would.
+  strip->SetPaintToBMP(nullptr);
+  auto* form = new TForm(&owner);
+  form->SetBorderStyle(bsNone);
+  form->SetPosition(poDesigned);
+  form->SetBounds(0, 0, 220, 60);
+  strip->SetParent(form);
+  int pageChanges = 0;
+  strip->SetOnPageChange([&](TObject*) { ++pageChanges; });
+  form->Show();
+  QWidget* shown = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) shown = w;
+  check(shown && QTest::qWaitForWindowActive(shown->windowHandle()), "the window is shown and active");
+  if (!shown) return 1;
+  QTest::keyClick(shown->windowHandle(), Qt::Key_Tab);
+  QTest::keyClick(shown->windowHandle(), Qt::Key_Right);
+  check(strip->Focused() && strip->FocusVisible(), "Tab gives the strip the focus, and it shows");
+  check(strip->TabIndex() == 1 && pageChanges == 1, "Right selects the next tab and reports it");
+
+  // What a screen reader asks.
+  QAccessibleInterface* tabs = find(QAccessible::queryAccessibleInterface(shown), QAccessible::PageTabList);
+  check(tabs && tabs->childCount() == 2, "a page tab list of two tabs");
+  QAccessibleInterface* second = tabs ? tabs->child(1) : nullptr;
+  check(second && second->role() == QAccessible::PageTab && second->text(QAccessible::Name) == "Zwei",
+        "the second tab is a page tab named by its caption");
+  check(second && second->state().selected && second->state().focused, "the second tab is selected and focused");
+
+  std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;
 }
