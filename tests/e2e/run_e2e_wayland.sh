@@ -469,6 +469,25 @@ else
 fi
 APP_PID=''
 
+# ==================================================================================
+# Run 3: the program's own keys, where no window manager offers any.
+# ==================================================================================
+if start_program; then
+  click_at $((CX + 250)) $((CY + 200))
+  xdotool key ctrl+Tab
+  check_colours 1 "Ctrl+Tab: the ellipses in the colours of Seite 2"
+  xdotool key alt+Left
+  check_colours 0 "Alt+Left: back to Seite 1, as the back arrow"
+  # Weston leaves Alt+F4 to the window that has the keyboard.
+  xdotool key alt+F4
+  wait_program 10
+  if [ "$STATUS" = 0 ] && ! look 0; then pass "Alt+F4 ends the program with status 0"
+  else fail "Alt+F4 ends the program with status 0" "status $STATUS"; end_program; fi
+else
+  fail "the program starts for its keys" "$START_SEEN"; end_program
+fi
+APP_PID=''
+
 # Weston's desktop shell sends no close request to a window on its own: its
 # "kill" key (Super+K) ends the client with SIGKILL.
 skip "a close request for the main window ends the program with status 0" \
