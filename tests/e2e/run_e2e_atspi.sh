@@ -110,9 +110,9 @@ pass "the program is on the accessibility bus"
 form1_geometry
 MAIN=$(find_object frame Vy-Demo)
 if [ -n "$MAIN" ] && [ -n "$(text "$MAIN" Description)" ] && [ "$(extents "$MAIN")" = "$F1X $F1Y 653 421" ]; then
-  pass "the main window (title Form1) is a frame named Vy-Demo, with a description, where it is on the screen"
+  pass "the main window (title Form1) is a frame named Vy-Demo, telling its keys, where it is on the screen"
 else
-  fail "the main window (title Form1) is a frame named Vy-Demo, with a description, where it is on the screen" \
+  fail "the main window (title Form1) is a frame named Vy-Demo, telling its keys, where it is on the screen" \
     "frame ${MAIN:-not found}, at $(extents "${MAIN:-/}") (window at $F1X,$F1Y)"
 fi
 
