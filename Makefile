@@ -8,9 +8,12 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Debian packages for building, the unit tests, the end-to-end tests and `make run`.
 # qt6-wayland runs the program on Wayland; weston is the compositor of its test.
+# at-spi2-core, dbus-daemon and libglib2.0-bin (gdbus) are the accessibility bus
+# and the screen reader's side of its test.
 DEPS := g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libjpeg62-turbo-dev libgtest-dev \
         libbenchmark-dev libxcb1-dev fonts-wine xvfb xauth openbox xcompmgr \
-        xdotool x11-utils x11-xserver-utils imagemagick wmctrl weston
+        xdotool x11-utils x11-xserver-utils imagemagick wmctrl weston \
+        at-spi2-core dbus-daemon libglib2.0-bin
 
 .PHONY: deps build test unit-test sanitize run bench install clean
 

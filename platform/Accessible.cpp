@@ -105,7 +105,7 @@ private:
   int FIndex;
 };
 
-// A control's widget: the toolkit's own description of it, with the
+// A control's widget: what the toolkit makes of it, with the
 // control's role and name, and the items the control draws as children after
 // any child widgets.
 class ControlAccessible : public QAccessibleWidget {
@@ -209,7 +209,7 @@ private:
 QAccessibleInterface* Factory(const QString&, QObject* object) {
   auto* w = dynamic_cast<ControlWidget*>(object);
   // A widget inside its destructor is left to the toolkit, which knows not
-  // to keep a description of it.
+  // to keep an interface for it.
   if (!w || w->dying) return nullptr;
   return new ControlAccessible(w);
 }

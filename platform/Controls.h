@@ -97,7 +97,7 @@ public:
   // focus mark.
   bool FocusVisible() const;
 
-  // The name and description that assistive technologies announce. An empty
+  // The name and the longer text that assistive technologies announce. An empty
   // name leaves the control's own (a label's caption, a window's title).
   const UnicodeString& AccessibleName() const { return FAccessibleName; }
   void SetAccessibleName(const UnicodeString& name);

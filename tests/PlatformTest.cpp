@@ -394,7 +394,7 @@ TEST(Keys, TabOrderOfAWindowPassesOverWhatCannotTakeTheFocus) {
   EXPECT_FALSE(bare->FocusFirstControl(true));
 }
 
-// Windows' keyboard move and sizing (the window command without a position):
+// The keyboard's move and sizing (the window command without a position):
 // the arrow keys move or size, Enter keeps, Escape puts back, a press keeps.
 TEST(Keys, ArrowKeysMoveOrSizeAWindowAfterTheKeyboardsMoveOrSizeCommand) {
   struct Row {

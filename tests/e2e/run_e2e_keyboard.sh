@@ -6,7 +6,8 @@
 # Starts Xvfb and openbox (no compositing manager), types at the program with
 # xdotool and reads pixels from screenshots of the root window: Ctrl+Tab
 # recolours the picture for the next tab, Tab shows the focus on the button
-# strip, Alt+F7 moves the windows, Ctrl+W ends the program with status 0, and
+# strip and goes on into the content window, Alt+F7 moves the windows, Ctrl+W
+# ends the program with status 0, and
 # nothing is printed on the console meanwhile (no session bus, no screen
 # reader). Prints one line per check and "N passed, M failed"; exits non-zero
 # when a check fails. Everything it starts is stopped on exit.
@@ -88,6 +89,15 @@ moved_by_keys() {
 }
 if wait_until 5 moved_by_keys; then pass "Alt+F7 and the arrow keys move Form1, Form2 follows"
 else fail "Alt+F7 and the arrow keys move Form1, Form2 follows" "Form1 at $F1X,$F1Y from $SX,$SY; Form2 at $GX,$GY"; fi
+
+# From the tab strip, Tab twice: past the back arrow to the radio group that
+# the content window shows for Seite 2, which activates the content window.
+# Ctrl+W there closes both windows.
+xdotool key Tab Tab
+content_active() { ACTIVE=$(xdotool getactivewindow 2>/dev/null); [ "$ACTIVE" = "$W2" ]; }
+ACTIVE=''
+if wait_until 3 content_active; then pass "Tab goes on from the main window into the content window"
+else fail "Tab goes on from the main window into the content window" "active window $ACTIVE, Form2 is $W2"; fi
 
 xdotool key ctrl+w
 wait_program 10

@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# End-to-end test of what a screen reader sees of the demo program, on a
+# private X server and a private session bus with the AT-SPI accessibility bus.
+#
+#   run_e2e_atspi.sh PATH/TO/vydemo
+#
+# Runs itself inside dbus-run-session, starts the accessibility bus and turns
+# accessibility on, as a screen reader does, starts Xvfb and openbox, then asks
+# the program over AT-SPI (with gdbus) what it shows: roles, names and screen
+# rectangles, and presses a page tab and the close button through their
+# actions. Prints one line per check and "N passed, M failed"; exits non-zero
+# when a check fails. Everything it starts is stopped on exit.
+set -u
+
+PROG=${1:?usage: run_e2e_atspi.sh PATH/TO/vydemo}
+PROG=$(readlink -f "$PROG")
+
+missing=()
+for tool in Xvfb openbox xdotool xwininfo xdpyinfo xsetroot wmctrl import dbus-run-session gdbus; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+LAUNCHER=/usr/libexec/at-spi-bus-launcher
+[ -x "$LAUNCHER" ] || missing+=(at-spi-bus-launcher)
+if ((${#missing[@]})); then
+  echo "e2e-atspi: missing tools: ${missing[*]} (run 'make deps')" >&2
+  exit 2
+fi
+[ -x "$PROG" ] || { echo "e2e-atspi: no program at $PROG" >&2; exit 2; }
+
+# A session bus of its own, gone with the script. The bus daemon's chatter is
+# dropped; the script's own errors keep their way out through descriptor 3.
+if [ -z "${VY_E2E_SESSION:-}" ]; then
+  exec 3>&2
+  VY_E2E_SESSION=1 exec dbus-run-session -- "$0" "$@" 2>/dev/null
+fi
+exec 2>&3 3>&-
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-e2e-atspi.XXXXXX")
+# shellcheck source=tools/xsession.sh
+. "$(dirname "$0")/../../tools/xsession.sh"
+# shellcheck source=tests/e2e/helpers.sh
+. "$(dirname "$0")/helpers.sh"
+
+LAUNCHER_PID=''
+stop_launcher() { stop "$LAUNCHER_PID"; cleanup; }
+trap stop_launcher EXIT
+
+# --- the accessibility bus --------------------------------------------------------
+
+"$LAUNCHER" --launch-immediately >"$WORK/launcher.log" 2>&1 &
+LAUNCHER_PID=$!
+a11y_up() {
+  A11Y=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress 2>/dev/null |
+    sed -n "s/^('\(.*\)',)$/\1/p")
+  [ -n "$A11Y" ]
+}
+wait_until 10 a11y_up || { echo "e2e-atspi: the accessibility bus did not start" >&2; exit 2; }
+# What a screen reader does when it starts.
+gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+  --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" >/dev/null
+
+# --- asking over AT-SPI -------------------------------------------------------------
+
+APP=''  # the program's name on the accessibility bus
+ask() {  # ask PATH METHOD ARGS...: the raw answer
+  gdbus call --address "$A11Y" --dest "$APP" --object-path "$1" --method "$2" "${@:3}" 2>/dev/null
+}
+children() { ask "$1" org.a11y.atspi.Accessible.GetChildren | grep -o "/org/a11y/atspi/accessible/[0-9a-z]*"; }
+role() { ask "$1" org.a11y.atspi.Accessible.GetRoleName | sed -n "s/^('\(.*\)',)$/\1/p"; }
+text() {  # text PATH Name|Description
+  ask "$1" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible "$2" | sed -n "s/^(<'\(.*\)'>,)$/\1/p"
+}
+extents() { ask "$1" org.a11y.atspi.Component.GetExtents 0 | tr -d '(),' | awk '{ print $1, $2, $3, $4 }'; }
+press() { ask "$1" org.a11y.atspi.Action.DoAction 0 >/dev/null; }
+
+# find_object ROLE NAME [PATH]: the first object below PATH (the program's root) with
+# that role and name, depth first.
+find_object() {
+  local p
+  for p in $(children "${3:-/org/a11y/atspi/accessible/root}"); do
+    if [ "$(role "$p")" = "$1" ] && [ "$(text "$p" Name)" = "$2" ]; then echo "$p"; return 0; fi
+    find_object "$1" "$2" "$p" && return 0
+  done
+  return 1
+}
+
+# --- the program ------------------------------------------------------------------
+
+start_desktop
+COMPOSITED=0
+shoot
+BG=$(pixel 1 1)
+if ! start_program; then
+  fail "program shows windows titled Form1 and Form2" "$START_SEEN"
+  echo "$PASSED passed, $FAILED failed"
+  exit 1
+fi
+registered() {
+  APP=$(gdbus call --address "$A11Y" --dest org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root \
+    --method org.a11y.atspi.Accessible.GetChildren 2>/dev/null | grep -o "':[0-9.]*'" | tr -d "'" | tail -n1)
+  [ -n "$APP" ] && [ -n "$(children /org/a11y/atspi/accessible/root)" ]
+}
+if ! wait_until 10 registered; then
+  fail "the program is on the accessibility bus" "$(cat "$WORK/launcher.log")"
+  echo "$PASSED passed, $FAILED failed"
+  exit 1
+fi
+pass "the program is on the accessibility bus"
+
+form1_geometry
+MAIN=$(find_object frame Vy-Demo)
+if [ -n "$MAIN" ] && [ -n "$(text "$MAIN" Description)" ] && [ "$(extents "$MAIN")" = "$F1X $F1Y 653 421" ]; then
+  pass "the main window (title Form1) is a frame named Vy-Demo, telling its keys, where it is on the screen"
+else
+  fail "the main window (title Form1) is a frame named Vy-Demo, telling its keys, where it is on the screen" \
+    "frame ${MAIN:-not found}, at $(extents "${MAIN:-/}") (window at $F1X,$F1Y)"
+fi
+
+TABS=$(find_object "page tab list" Seiten "$MAIN")
+SEEN=''
+for i in 0 1 2; do
+  tab=$(find_object "page tab" "Seite $((i + 1))" "${TABS:-/}") || { SEEN+="no page tab Seite $((i + 1)); "; continue; }
+  want="$((F1X + 185 * i)) $F1Y 185 29"
+  [ "$(extents "$tab")" = "$want" ] || SEEN+="Seite $((i + 1)) at $(extents "$tab"), want $want; "
+done
+if [ -n "$TABS" ] && [ -z "$SEEN" ]; then pass "a page tab list of three page tabs, each where its tab is"
+else fail "a page tab list of three page tabs, each where its tab is" "${SEEN:-no page tab list Seiten}"; fi
+
+BACK=$(find_object "push button" "Zurück" "$MAIN")
+CLOSE=$(find_object "push button" "Schließen" "$MAIN")
+if [ -n "$BACK" ] && [ -n "$CLOSE" ] && [ "$(extents "$CLOSE")" = "$((F1X + 601)) $((F1Y - 4)) 48 48" ]; then
+  pass "push buttons named Zurück and Schließen, where they are"
+else
+  fail "push buttons named Zurück and Schließen, where they are" "Zurück ${BACK:-not found}, Schließen ${CLOSE:-not found} at $(extents "${CLOSE:-/}")"
+fi
+
+if [ -n "$(find_object "push button" Close)" ] && [ -n "$(find_object label "Seite 1 zum schließen")" ]; then
+  pass "the content window's button and labels"
+else
+  fail "the content window's button and labels"
+fi
+
+TAB3=$(find_object "page tab" "Seite 3" "${TABS:-/}") && press "$TAB3"
+check_colours 2 "pressing the page tab Seite 3 shows its colours"
+
+[ -n "$CLOSE" ] && press "$CLOSE"
+wait_program 10
+if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "pressing Schließen ends the program with status 0"
+else fail "pressing Schließen ends the program with status 0" "status $STATUS"; kill_program; fi
+APP_PID=''
+
+if [ -s "$WORK/vydemo.log" ]; then
+  fail "the program prints nothing on its console" "$(tr '\n' ' ' <"$WORK/vydemo.log")"
+else
+  pass "the program prints nothing on its console"
+fi
+
+echo "$PASSED passed, $FAILED failed"
+((FAILED == 0))
