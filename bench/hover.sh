@@ -10,7 +10,7 @@
 # /proc/PID/stat) and, with the tracing build, the frames presented and the
 # CPU per frame. Any other program (an older build, say) gives CPU figures
 # without frame counts.
-set -euo pipefail
+set -uo pipefail  # no -e: the shared clean-up must run to the end
 
 prog=${1:-build/bench/vydemo-trace}
 runs=${2:-5}
