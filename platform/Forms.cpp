@@ -173,11 +173,12 @@ void FormWidget::resizeEvent(QResizeEvent* e) {
   ControlWidget::resizeEvent(e);
 }
 
-void FormWidget::moveEvent(QMoveEvent* e) {
+void FormWidget::moveEvent(QMoveEvent*) {
   // Only a window of its own is moved by the window system; one shown inside
   // another goes where its form puts it.
   if (!isWindow()) return;
-  if (TForm* f = form()) f->NativeMoved(e->pos().x(), e->pos().y());
+  // The form's place is its client area; the event reports the frame's.
+  if (TForm* f = form()) f->NativeMoved(geometry().x(), geometry().y());
 }
 
 void FormWidget::closeEvent(QCloseEvent* e) {

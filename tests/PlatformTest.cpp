@@ -431,3 +431,17 @@ TEST(Keys, ArrowKeysMoveOrSizeAWindowAfterTheKeyboardsMoveOrSizeCommand) {
     EXPECT_EQ(control->keys.size(), 1u);
   }
 }
+
+// A window with a frame reports where its frame is; the form's place is its
+// client area, and the two must not chase each other.
+TEST(Forms, AFramedWindowPlacedByTheProgramStaysWhereItWasPut) {
+  TForm form(nullptr);
+  form.SetBorderStyle(bsSizeable);
+  form.SetBounds(0, 0, 200, 120);
+  form.Show();
+  (void)QTest::qWaitForWindowExposed(NativeWidget(&form)->windowHandle());
+  form.SetBounds(50, 60, 200, 120);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.BoundsRect(), Rect(50, 60, 250, 180));
+  EXPECT_EQ(NativeWidget(&form)->geometry(), QRect(50, 60, 200, 120));
+}
