@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -54,7 +55,6 @@ QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height(
 class Program {
 public:
   Program() { start(); }
-  ~Program() { app.reset(); }
 
   void start() {
     app = std::make_unique<TApplication>(argc, argv);
@@ -171,6 +171,9 @@ namespace {
 class RandomInput {
 public:
   explicit RandomInput(std::uint32_t seed) : FSeed(seed), FRandom(seed) {}
+
+  // Started again whenever the input ends it.
+  Program program;
 
   // Runs `count` events, checking the invariants after each batch. Returns
   // the first broken invariant with where it showed; empty when none broke.
@@ -388,10 +391,6 @@ private:
     return broken;
   }
 
-public:
-  Program program;
-
-private:
   std::uint32_t FSeed;
   std::mt19937 FRandom;
   int FEvent = 0;
@@ -419,12 +418,16 @@ TEST(RandomInput, ThousandsOfEventsKeepTheWindowsWithinTheirLimitsAndTheProgramR
   // Qt's own complaints during the run are findings too.
   static std::vector<std::string> messages;
   messages.clear();
-  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
-    // The headless platform says so each time a window asks for something it
-    // does not keep (stacking, pointer grabs, size hints).
-    if (type != QtDebugMsg && type != QtInfoMsg && !m.startsWith(QLatin1String("This plugin does not support")))
-      messages.push_back(m.toStdString());
-  });
+  struct Collect {
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+      // The headless platform says so each time a window asks for something
+      // it does not keep (stacking, pointer grabs, size hints).
+      if (type != QtDebugMsg && type != QtInfoMsg && !m.startsWith(QLatin1String("This plugin does not support")))
+        messages.push_back(m.toStdString());
+    });
+    ~Collect() { qInstallMessageHandler(previous); }
+  };
+  std::optional<Collect> collect(std::in_place);
 
   Win32Record rec;
   RandomInput input(Seed());
@@ -456,6 +459,6 @@ TEST(RandomInput, ThousandsOfEventsKeepTheWindowsWithinTheirLimitsAndTheProgramR
   EXPECT_EQ(Form2->PageControl1->ActivePageIndex(), next);
   EXPECT_EQ(BrokenInvariantsAfterHeartbeat(), "");
 
-  qInstallMessageHandler(previous);
+  collect.reset();
   EXPECT_TRUE(messages.empty()) << messages.size() << " messages, the first: " << messages.front();
 }
