@@ -22,6 +22,17 @@ wait_until() {
   done
 }
 
+# require_tools WHO TOOL...: exits with status 2, naming the missing tools,
+# unless every TOOL is on the PATH.
+require_tools() {
+  local who=$1 tool missing=()
+  shift
+  for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
+  ((${#missing[@]} == 0)) && return 0
+  echo "$who: missing tools: ${missing[*]} (run 'make deps')" >&2
+  exit 2
+}
+
 stop() {  # stop PID: ends one process that this script started and reaps it
   [ -n "$1" ] || return 0
   kill "$1" 2>/dev/null

@@ -14,19 +14,12 @@ set -u
 PROG=${1:?usage: run_e2e_sizes.sh PATH/TO/vydemo}
 PROG=$(readlink -f "$PROG")
 
-missing=()
-for tool in Xvfb openbox xdotool xwininfo xdpyinfo xsetroot xprop wmctrl import convert; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-  echo "e2e: missing tools: ${missing[*]} (run 'make deps')" >&2
-  exit 2
-fi
 [ -x "$PROG" ] || { echo "e2e: no program at $PROG" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-e2e.XXXXXX")
 # shellcheck source=tools/xsession.sh
 . "$(dirname "$0")/../../tools/xsession.sh"
+require_tools e2e Xvfb openbox xdotool xwininfo xdpyinfo xsetroot xprop wmctrl import convert
 # shellcheck source=tests/e2e/helpers.sh
 . "$(dirname "$0")/helpers.sh"
 

@@ -18,20 +18,13 @@ UNDERLAY=${2:?usage: run_e2e_wayland.sh PATH/TO/vydemo PATH/TO/vyunderlay}
 PROG=$(readlink -f "$PROG")
 UNDERLAY=$(readlink -f "$UNDERLAY")
 
-missing=()
-for tool in Xvfb xdpyinfo weston weston-screenshooter xdotool convert od awk; do
-  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
-done
-if ((${#missing[@]})); then
-  echo "e2e-wayland: missing tools: ${missing[*]} (run 'make deps')" >&2
-  exit 2
-fi
 [ -x "$PROG" ] || { echo "e2e-wayland: no program at $PROG" >&2; exit 2; }
 [ -x "$UNDERLAY" ] || { echo "e2e-wayland: no underlay window program at $UNDERLAY" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-e2e-wayland.XXXXXX")
 # shellcheck source=tools/westonsession.sh
 . "$(dirname "$0")/../../tools/westonsession.sh"
+require_tools e2e-wayland Xvfb xdpyinfo weston weston-screenshooter xdotool convert od awk
 # shellcheck source=tests/e2e/pixels.sh
 . "$(dirname "$0")/pixels.sh"
 
