@@ -11,7 +11,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # at-spi2-core, dbus-daemon and libglib2.0-bin (gdbus) are the accessibility bus
 # and the screen reader's side of its test.
 DEPS := g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libjpeg62-turbo-dev libgtest-dev \
-        libbenchmark-dev libxcb1-dev fonts-wine xvfb xauth openbox xcompmgr \
+        libbenchmark-dev libxcb1-dev libxcb-shape0-dev fonts-wine xvfb xauth openbox xcompmgr \
         xdotool x11-utils x11-xserver-utils imagemagick wmctrl weston \
         at-spi2-core dbus-daemon libglib2.0-bin
 

@@ -199,7 +199,7 @@ void TForm1::PrepareBackImage() {
   // the window's size: they are drawn once for each and copied from then on,
   // which gives the same pixels as drawing them anew.
   std::unique_ptr<TBitmap>& slot = FBackImage == FBackBuffer1.get() ? FBackBuffer2 : FBackBuffer1;
-  const BackgroundKey key{VyTransTabV21->TabIndex(), Width(), Height(), Image1->Picture().Graphic()};
+  const BackgroundKey key{VyTransTabV21->TabIndex(), Width(), Height(), Image1->Picture().Graphic(), DeviceScale()};
   if (!FBackground || !(FBackgroundKey == key)) {
     ComposeBackground(key);
     FBackgroundKey = key;

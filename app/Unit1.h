@@ -90,6 +90,7 @@ private:
     int Width = 0;
     int Height = 0;
     TGraphic* Logo = nullptr;
+    double Scale = 1;  // the screen's density, which new bitmaps take
     friend bool operator==(const BackgroundKey&, const BackgroundKey&) = default;
   };
   void ComposeBackground(const BackgroundKey& key);

@@ -1,13 +1,71 @@
 #include "platform/Bitmap.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "platform/internal/Painting.h"
 
 namespace vy {
+
+namespace {
+
+double& DeviceScaleSetting() {
+  static double scale = 0;
+  return scale;
+}
+
+// Scales outside this range are taken for a fault and held to it.
+double SaneScale(double scale) { return std::isfinite(scale) ? std::clamp(scale, 0.25, 16.0) : 1.0; }
+
+}  // namespace
+
+double DeviceScale() {
+  if (const double s = DeviceScaleSetting(); s > 0) return s;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (QScreen* screen = QGuiApplication::primaryScreen()) return SaneScale(screen->devicePixelRatio());
+  return 1;
+}
+
+void SetDeviceScale(double scale) { DeviceScaleSetting() = scale > 0 ? SaneScale(scale) : 0; }
+
+int DevicePixels(int n, double scale) {
+  if (n <= 0) return 0;
+  const double device = std::ceil(n * scale - 1e-9);
+  return device >= INT_MAX ? INT_MAX : static_cast<int>(device);
+}
+
+QRect ToDevice(const QRect& r, double scale) {
+  if (scale == 1) return r;
+  const int left = static_cast<int>(std::lround(r.x() * scale));
+  const int top = static_cast<int>(std::lround(r.y() * scale));
+  const int right = static_cast<int>(std::lround((r.x() + r.width()) * scale));
+  const int bottom = static_cast<int>(std::lround((r.y() + r.height()) * scale));
+  return QRect(left, top, right - left, bottom - top);
+}
+
+QRect ToLogical(const QRect& r, double scale) {
+  if (scale == 1 || r.isEmpty()) return r;
+  const int left = static_cast<int>(std::floor(r.x() / scale));
+  const int top = static_cast<int>(std::floor(r.y() / scale));
+  const int right = static_cast<int>(std::ceil((r.x() + r.width()) / scale));
+  const int bottom = static_cast<int>(std::ceil((r.y() + r.height()) / scale));
+  return QRect(left, top, right - left, bottom - top);
+}
+
+QRegion ToLogical(const QRegion& r, double scale) { return ScaledOutwards(r, 1 / scale); }
+
+QRegion ScaledOutwards(const QRegion& r, double factor) {
+  if (factor == 1) return r;
+  QRegion out;
+  for (const QRect& rect : r) out += ToLogical(rect, 1 / factor);
+  return out;
+}
 
 QPainter* TBitmap::Impl::activePainter() {
   if (store.image.isNull()) return nullptr;
@@ -24,7 +82,7 @@ void TBitmap::Impl::materialize() {
   store.image.fill(0xFFFFFFFFu);
 }
 
-TBitmap::TBitmap() : d(std::make_unique<Impl>()) {}
+TBitmap::TBitmap() : d(std::make_unique<Impl>()) { d->scale = DeviceScale(); }
 
 TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
 
@@ -35,6 +93,20 @@ TBitmap::~TBitmap() {
 
 int TBitmap::Width() const { return d->width; }
 int TBitmap::Height() const { return d->height; }
+
+double TBitmap::Scale() const { return d->scale; }
+
+void TBitmap::SetScale(double scale) {
+  scale = SaneScale(scale);
+  if (scale == d->scale) return;
+  const int w = d->width, h = d->height;
+  SetSize(0, 0);
+  d->scale = scale;
+  SetSize(w, h);
+}
+
+int TBitmap::PixelWidth() const { return d->store.image.width(); }
+int TBitmap::PixelHeight() const { return d->store.image.height(); }
 
 void TBitmap::SetWidth(int w) { SetSize(w, Height()); }
 void TBitmap::SetHeight(int h) { SetSize(Width(), h); }
@@ -52,10 +124,11 @@ void TBitmap::SetSize(int w, int h) {
     d->whitePending = false;
     return;
   }
-  QImage grown(w, h, QImage::Format_ARGB32_Premultiplied);
+  QImage grown(DevicePixels(w, d->scale), DevicePixels(h, d->scale), QImage::Format_ARGB32_Premultiplied);
   if (grown.isNull()) throw std::bad_alloc();
-  const int keepW = std::min(w, old.width());
-  const int keepH = std::min(h, old.height());
+  grown.setDevicePixelRatio(d->scale);
+  const int keepW = std::min(grown.width(), old.width());
+  const int keepH = std::min(grown.height(), old.height());
   // Nothing kept, or only white kept: the new bitmap is white all over.
   const bool allWhite = d->whitePending || keepW <= 0 || keepH <= 0;
   if (allWhite && !d->handleTaken) {
@@ -76,11 +149,14 @@ void TBitmap::Assign(const TBitmap& source) {
   d->endPaint();
   source.d->materialize();
   const QImage& from = source.d->store.image;
-  if (d->width != source.d->width || d->height != source.d->height || d->store.image.isNull() != from.isNull()) {
+  if (d->width != source.d->width || d->height != source.d->height || d->scale != source.d->scale ||
+      d->store.image.isNull() != from.isNull()) {
     d->width = source.d->width;
     d->height = source.d->height;
+    d->scale = source.d->scale;
     d->store.image = from.isNull() ? QImage() : QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
     if (!from.isNull() && d->store.image.isNull()) throw std::bad_alloc();
+    d->store.image.setDevicePixelRatio(d->scale);
   }
   d->whitePending = false;
   QImage& to = d->store.image;
@@ -106,18 +182,18 @@ std::uint32_t TBitmap::Pixel(int x, int y) const {
 }
 
 void TBitmap::SetPixel(int x, int y, std::uint32_t argb) {
-  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+  if (x < 0 || y < 0 || x >= PixelWidth() || y >= PixelHeight()) return;
   ScanLine(y)[x] = argb;
 }
 
 std::uint32_t* TBitmap::ScanLine(int y) {
-  if (y < 0 || y >= Height()) return nullptr;
+  if (y < 0 || y >= PixelHeight()) return nullptr;
   d->materialize();
   return reinterpret_cast<uint32_t*>(d->store.image.scanLine(y));
 }
 
 const std::uint32_t* TBitmap::ScanLine(int y) const {
-  if (y < 0 || y >= Height()) return nullptr;
+  if (y < 0 || y >= PixelHeight()) return nullptr;
   d->materialize();
   return reinterpret_cast<const uint32_t*>(d->store.image.constScanLine(y));
 }

@@ -62,7 +62,8 @@ void TCanvas::FillRect(const TRect& r) {
   if (bitmap && bitmap->whitePending && r.Width() > 0 && r.Height() > 0) {
     // A fill that covers a new bitmap whole replaces its white unseen.
     QImage& image = bitmap->store.image;
-    if ((d->dc.worldTransform().mapRect(area) & image.rect()) == image.rect()) {
+    const QTransform toDevice = d->dc.worldTransform() * QTransform::fromScale(bitmap->scale, bitmap->scale);
+    if ((toDevice.mapRect(area) & image.rect()) == image.rect()) {
       bitmap->whitePending = false;
       FillPixels(image, image.rect(), value);
       return;
@@ -75,7 +76,7 @@ void TCanvas::FillRect(const TRect& r) {
     return;
   }
   auto* image = static_cast<QImage*>(p->device());
-  FillPixels(*image, p->transform().mapRect(area) & image->rect(), value);
+  FillPixels(*image, p->deviceTransform().mapRect(area) & image->rect(), value);
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
@@ -102,9 +103,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
 }
 
 void TCanvas::Draw(int X, int Y, const TGraphic& graphic) {
-  const GraphicImage* g = graphic.Image();
-  if (!g) return;
-  StretchDraw(Rect(X, Y, X + g->image.width(), Y + g->image.height()), graphic);
+  if (!graphic.Image()) return;
+  StretchDraw(Rect(X, Y, X + graphic.Width(), Y + graphic.Height()), graphic);
 }
 
 void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
@@ -114,7 +114,7 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
   if (!p) return;
   if (graphic.Opaque()) p->setCompositionMode(QPainter::CompositionMode_Source);
   const QRect target(r.Left, r.Top, r.Width(), r.Height());
-  if (target.size() == g->image.size())
+  if (target.width() == graphic.Width() && target.height() == graphic.Height())
     p->drawImage(target.topLeft(), g->image);
   else
     p->drawImage(target, g->image);

@@ -95,6 +95,31 @@ FormWidget* FormWidgetOf(TForm* form) { return static_cast<FormWidget*>(NativeWi
 
 void FormWidget::applyMask() { WindowSystem::Current().ApplyShape(*this); }
 
+QRegion FormWidget::deviceWindowRegion(double scale) const {
+  if (scale == 1) return windowRegion;
+  if (windowPath.isEmpty()) return ScaledOutwards(windowRegion, scale);
+  return QRegion(QTransform::fromScale(scale, scale).map(windowPath).toFillPolygon().toPolygon());
+}
+
+void FormWidget::followScale() {
+  const double scale = devicePixelRatioF();
+  if (scale == knownScale) return;
+  const double before = knownScale != 0 ? knownScale : DeviceScale();
+  knownScale = scale;
+  TForm* f = form();
+  if (!f) return;
+  if (Application && Application->MainForm() == f) SetDeviceScale(scale);
+  applyMask();
+  if (scale == before) return;
+  // From the event loop: this may run inside a paint.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (TForm* form = this->form()) form->Resize();
+      },
+      Qt::QueuedConnection);
+}
+
 void FormWidget::pressedInside() {
   // Window managers raise a window that is clicked; the windows that belong
   // to it go back above it first.
@@ -104,6 +129,8 @@ void FormWidget::pressedInside() {
 void FormWidget::paintEvent(QPaintEvent*) {
   TForm* f = form();
   if (!f) return;
+  // Some platforms change the ratio with no event to say so.
+  followScale();
   DispatchScope scope(this);
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -165,6 +192,9 @@ bool FormWidget::event(QEvent* e) {
   // back above it.
   if (e->type() == QEvent::WindowActivate)
     if (TForm* f = form()) f->RaiseOwnedWindows();
+  // A native window made anew has no shape yet.
+  if (e->type() == QEvent::WinIdChange || e->type() == QEvent::Show) applyMask();
+  if (e->type() == QEvent::ScreenChangeInternal || e->type() == QEvent::Show) followScale();
   return ControlWidget::event(e);
 }
 
@@ -466,6 +496,7 @@ TApplication::~TApplication() {
   while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
   d->app.reset();
   if (Application == this) Application = nullptr;
+  SetDeviceScale(0);  // no main window any more
 }
 
 void EnsureRuntimeDir() {

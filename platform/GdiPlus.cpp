@@ -207,7 +207,10 @@ Status TGPGraphics::FillEllipse(const TGPBrush* brush, int x, int y, int width, 
       std::abs(width) < kDirectLimit && std::abs(height) < kDirectLimit) {
     auto* image = static_cast<QImage*>(p->device());
     if (image->format() == QImage::Format_ARGB32_Premultiplied) {
-      const QRectF box = QRectF(x, y, width, height).normalized();
+      // In the bitmap's device pixels; the transform of the device context
+      // does not apply to this object's drawing.
+      const double scale = image->devicePixelRatio();
+      const QRectF box = QRectF(x * scale, y * scale, width * scale, height * scale).normalized();
       const std::uint32_t color = ToQColorArgb(brush->Color()).rgba64().premultiplied().toArgb32();
       if (box.width() > 0 && box.height() > 0 && color != 0)
         FillEllipseOnPixels(*image, box.x(), box.y(), box.width(), box.height(), color);

@@ -1,5 +1,6 @@
 #include "platform/ImageList.h"
 
+#include <cmath>
 #include <vector>
 
 #include "platform/internal/Painting.h"
@@ -25,9 +26,18 @@ void TImageList::SetSize(int w, int h) {
 
 int TImageList::Count() const { return static_cast<int>(d->images.size()); }
 
+namespace {
+
+QSize SizeOf(const QImage& image) {
+  const QSizeF size = image.deviceIndependentSize();
+  return QSize(static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height())));
+}
+
+}  // namespace
+
 int TImageList::Add(const TBitmap& image) {
   const GraphicImage* g = image.Image();
-  if (!g || g->image.width() != FWidth || g->image.height() != FHeight) return -1;
+  if (!g || SizeOf(g->image) != QSize(FWidth, FHeight)) return -1;
   d->images.push_back(g->image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
   d->images.back().detach();
   return Count() - 1;
@@ -35,11 +45,16 @@ int TImageList::Add(const TBitmap& image) {
 
 int TImageList::AddStrip(const TBitmap& strip) {
   const GraphicImage* g = strip.Image();
-  if (!g || g->image.height() != FHeight || g->image.width() % FWidth != 0) return -1;
-  const int n = g->image.width() / FWidth;
-  for (int i = 0; i < n; ++i)
-    d->images.push_back(
-        g->image.copy(i * FWidth, 0, FWidth, FHeight).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+  const QSize size = g ? SizeOf(g->image) : QSize();
+  if (!g || size.height() != FHeight || size.width() % FWidth != 0) return -1;
+  // Each image is cut from the device pixels, at the strip's density.
+  const double scale = g->image.devicePixelRatio();
+  const int n = size.width() / FWidth;
+  for (int i = 0; i < n; ++i) {
+    const QRect cell = ToDevice(QRect(i * FWidth, 0, FWidth, FHeight), scale);
+    d->images.push_back(g->image.copy(cell).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    d->images.back().setDevicePixelRatio(scale);
+  }
   return n;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Picture.h"
 
 #include <QFile>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
@@ -18,8 +19,38 @@ std::vector<std::uint8_t> ReadResource(const std::string& name) {
 
 TDecodedImage::TDecodedImage() : d(std::make_unique<GraphicImage>()) {}
 TDecodedImage::~TDecodedImage() = default;
-int TDecodedImage::Width() const { return d->image.width(); }
-int TDecodedImage::Height() const { return d->image.height(); }
+int TDecodedImage::Width() const { return static_cast<int>(std::lround(d->image.deviceIndependentSize().width())); }
+int TDecodedImage::Height() const { return static_cast<int>(std::lround(d->image.deviceIndependentSize().height())); }
+
+namespace {
+
+// "logo.png" at density 2 is "logo@2x.png".
+std::string DensityName(const std::string& name, int density) {
+  const size_t slash = name.find_last_of('/');
+  const size_t dot = name.find_last_of('.');
+  const size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? name.size() : dot;
+  return name.substr(0, at) + "@" + std::to_string(density) + "x" + name.substr(at);
+}
+
+int DensityFor(const std::string& name, double scale) {
+  if (scale <= 1) return 1;
+  int best = 1;
+  for (int density : {2, 3}) {
+    if (!QFile::exists(QString::fromStdString(DensityName(name, density)))) continue;
+    best = density;
+    if (density >= scale) break;
+  }
+  return best;
+}
+
+}  // namespace
+
+void TDecodedImage::LoadFromResource(const std::string& name) {
+  const int density = DensityFor(name, DeviceScale());
+  const std::string file = density == 1 ? name : DensityName(name, density);
+  LoadFromBytes(ReadResource(file), file);
+  d->image.setDevicePixelRatio(density);
+}
 const GraphicImage* TDecodedImage::Image() const { return d->image.isNull() ? nullptr : d.get(); }
 
 // --- PNG --------------------------------------------------------------------------

@@ -29,7 +29,11 @@ public:
   ~TDecodedImage() override;
   // Throws EImageError naming `what` when the data cannot be decoded.
   virtual void LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what) = 0;
-  void LoadFromResource(const std::string& name) { LoadFromBytes(ReadResource(name), name); }
+  // Loads the embedded picture `name`, in the density that suits
+  // DeviceScale(): "name@2x.ext" or "name@3x.ext" next to it where they exist
+  // (the smallest at or above the scale, else the largest), else `name`
+  // itself. The graphic's size is that of `name` in every density.
+  void LoadFromResource(const std::string& name);
   int Width() const override;
   int Height() const override;
   const GraphicImage* Image() const override;

@@ -17,7 +17,8 @@
 namespace vy {
 
 struct RegionHandle {
-  QRegion region;
+  QRegion region;     // in pixels
+  QPainterPath path;  // its outline, for other densities; empty: the region's rectangles
 };
 
 namespace {
@@ -35,23 +36,27 @@ DeviceContext& ScreenDC() {
 }
 
 struct FrameChange {
-  QRect area;                    // the pixels that differ from the frame shown before
+  QRect area;                    // the device pixels that differ from the frame shown before
   bool coverageChanged = false;  // whether any pixel went from alpha 0 to above or back
 };
 
-// Brings the window's frame up to date with `area` of `source`: only the
-// pixels that differ from the source presented last are written, each with
-// the constant alpha applied.
+// Brings the window's frame up to date with the device pixels `area` of
+// `source`: only the pixels that differ from the source presented last are
+// written, each with the constant alpha applied. The frame keeps the source's
+// density.
 FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, std::uint32_t constant,
                         bool perPixel) {
   FrameChange change;
   const int width = area.width(), height = area.height();
+  const double scale = source.devicePixelRatio();
   const bool same = w.source.size() == area.size() && w.frame.size() == area.size() &&
-                    w.sourceConstant == constant && w.sourcePerPixel == perPixel;
+                    w.frame.devicePixelRatio() == scale && w.sourceConstant == constant &&
+                    w.sourcePerPixel == perPixel;
   if (!same) {
     w.source = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     w.frame = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     if (w.source.isNull() || w.frame.isNull()) throw std::bad_alloc();
+    w.frame.setDevicePixelRatio(scale);
     w.sourceConstant = constant;
     w.sourcePerPixel = perPixel;
     change.area = QRect(0, 0, width, height);
@@ -154,7 +159,7 @@ bool UpdateLayeredWindow(HWND hWnd, HDC hdcDst, const TPoint* pptDst, const SIZE
   const std::uint32_t constant = pblend ? pblend->SourceConstantAlpha : 255;
   // Without AC_SRC_ALPHA the pixels count as opaque.
   const bool perPixel = pblend && (pblend->AlphaFormat & AC_SRC_ALPHA) && (dwFlags & ULW_ALPHA);
-  const QRect area(from, QSize(width, height));
+  const QRect area = ToDevice(QRect(from, QSize(width, height)), source.devicePixelRatio());
   if (!source.rect().contains(area)) return false;
 
   const int x = pptDst ? pptDst->X : f->Left();
@@ -177,6 +182,7 @@ HRGN CreateRoundRectRgn(int X1, int Y1, int X2, int Y2, int W, int H) {
   const double ry = std::min(std::abs(H) / 2.0, (Y2 - Y1) / 2.0);
   path.addRoundedRect(QRectF(X1, Y1, X2 - X1, Y2 - Y1), rx, ry);
   r->region = QRegion(path.toFillPolygon().toPolygon());
+  r->path = path;
   return r;
 }
 
@@ -194,6 +200,7 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, bool bRedraw) {
   }
   w->hasWindowRegion = hRgn != nullptr;
   w->windowRegion = hRgn ? hRgn->region : QRegion();
+  w->windowPath = hRgn ? hRgn->path : QPainterPath();
   delete hRgn;  // the window keeps its own copy
   w->applyMask();
   if (bRedraw) w->update();

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <memory>
 
 #include "platform/Bitmap.h"
@@ -11,13 +12,28 @@
 namespace vy {
 
 struct GraphicImage {
-  QImage image;  // Format_ARGB32_Premultiplied
+  // Format_ARGB32_Premultiplied; its device pixel ratio is the graphic's
+  // density, its device-independent size the graphic's size.
+  QImage image;
 };
+
+// Device pixels for `n` pixels at `scale`, rounded up.
+int DevicePixels(int n, double scale);
+// The device pixels that cover `r` at `scale` (edges rounded).
+QRect ToDevice(const QRect& r, double scale);
+// The pixels that cover the device pixels `r` at `scale` (edges outwards).
+QRect ToLogical(const QRect& r, double scale);
+QRegion ToLogical(const QRegion& r, double scale);
+// Scales a region of device pixels by `factor`, edges outwards.
+QRegion ScaledOutwards(const QRegion& r, double factor);
+// Sets what DeviceScale() answers; 0 goes back to the primary screen's.
+void SetDeviceScale(double scale);
 
 struct TBitmap::Impl {
   GraphicImage store;
   int width = 0;   // a bitmap may be 0 pixels in one direction and not the other
   int height = 0;
+  double scale = 1;
   std::unique_ptr<QPainter> painter;
   std::unique_ptr<TCanvas> canvas;
   // A bitmap that comes new at a size is white all over. The white is written

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainterPath>
 #include <QRegion>
 
 #include "platform/internal/Controls.h"
@@ -18,14 +19,30 @@ public:
   FormWidget(TForm* form);
   TForm* form() const;
 
-  QImage frame;            // the pixels shown, the constant alpha applied
+  // The device pixels shown, the constant alpha applied; its device pixel
+  // ratio is the density it was composed at.
+  QImage frame;
   QImage source;           // what the frame was made from, to find what changes
   std::uint32_t sourceConstant = 255;
   bool sourcePerPixel = true;
-  QRegion shownRegion;     // alpha > 0 pixels of the frame
-  QRegion windowRegion;    // set by the window region call; empty: none
+  QRegion shownRegion;     // alpha > 0 pixels of the frame, in its device pixels
+  QRegion windowRegion;    // set by the window region call, in pixels; empty: none
+  QPainterPath windowPath; // the region's outline, where it has one
   bool hasWindowRegion = false;
+  // The window region in device pixels at `scale`: rounded at that density
+  // where it has an outline.
+  QRegion deviceWindowRegion(double scale) const;
+  // What the window system was last given as the window's shape, and for
+  // which native window; kept by the window-system side.
+  QRegion sentShape;
+  quintptr sentShapeWindow = 0;
+  bool shapeSent = false;
+  double knownScale = 0;   // the device pixel ratio last seen
   void applyMask();
+  // Takes in a device pixel ratio other than the one last seen: the shape
+  // goes anew at it, and the form hears of a resize, after which whatever it
+  // composes is composed at the new density.
+  void followScale();
   void pressedInside() override;
   // A key for a widget of this window, before that widget has it; true when
   // the form took it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Forms.h"
+#include "platform/internal/Bitmap.h"
 #include "platform/internal/Forms.h"
 
 namespace vy {
@@ -121,7 +122,7 @@ void WaylandWindowSystem::Present(FormWidget& widget, const QRect& changed, bool
     widget.shownRegion = CoarseVisibleRegion(widget.frame);
     ApplyShape(widget);
   }
-  widget.update(changed);
+  widget.update(ToLogical(changed, widget.frame.devicePixelRatio()));
 }
 
 void WaylandWindowSystem::ApplyShape(FormWidget& widget) {
@@ -146,7 +147,8 @@ void WaylandWindowSystem::ApplyShape(FormWidget& widget) {
     return;
   }
   // What is hit: the frame's visible pixels and every window shown inside it.
-  QRegion r = widget.shownRegion;
+  // The compositor takes the region in pixels, not device pixels.
+  QRegion r = ToLogical(widget.shownRegion, widget.frame.devicePixelRatio());
   for (QObject* child : widget.children()) {
     auto* inner = dynamic_cast<FormWidget*>(child);
     if (!inner || inner->isHidden()) continue;

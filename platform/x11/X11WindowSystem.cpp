@@ -5,9 +5,13 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <vector>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include "platform/Forms.h"
+#include "platform/internal/Bitmap.h"
 #include "platform/internal/Forms.h"
 
 namespace vy {
@@ -117,25 +121,55 @@ void X11WindowSystem::Present(FormWidget& widget, const QRect& changed, bool cov
         VisibleRegion(widget.frame, changed.top(), changed.bottom()));
     ApplyShape(widget);
   }
-  widget.update(changed);
+  widget.update(ToLogical(changed, widget.frame.devicePixelRatio()));
 }
 
 void X11WindowSystem::ApplyShape(FormWidget& widget) {
   // One bounding shape gives both the cut-out and the click-through, with or
-  // without a compositing manager.
+  // without a compositing manager. It is given in the window's device pixels,
+  // so that edges are as fine as the screen.
   TForm* f = widget.form();
   const bool layered = f && f->Layered() && !widget.frame.isNull();
   if (!FReal) return;
   if (!layered && !widget.hasWindowRegion) {
-    if (!widget.mask().isEmpty()) widget.clearMask();
+    SendShape(widget, nullptr);
     return;
   }
-  QRegion r = layered ? widget.shownRegion : widget.windowRegion;
-  if (layered && widget.hasWindowRegion) r &= widget.windowRegion;
-  // An empty mask means "no shape" to the toolkit; a window that shows nothing
-  // gets a region outside itself instead.
+  const double native = widget.devicePixelRatioF();
+  const double density = layered ? widget.frame.devicePixelRatio() : native;
+  QRegion r = layered ? widget.shownRegion : widget.deviceWindowRegion(density);
+  if (layered && widget.hasWindowRegion) r &= widget.deviceWindowRegion(density);
+  // A frame composed for another screen's density is shown scaled.
+  r = ScaledOutwards(r, native / density);
+  // A window that shows nothing gets a region outside itself, not "no shape".
   if (r.isEmpty()) r = QRegion(-1, -1, 1, 1);
-  if (r != widget.mask()) widget.setMask(r);
+  SendShape(widget, &r);
+}
+
+void X11WindowSystem::SendShape(FormWidget& widget, const QRegion* shape) {
+  if (!widget.testAttribute(Qt::WA_WState_Created)) return;
+  const quintptr window = widget.winId();
+  const bool set = shape != nullptr;
+  if (widget.sentShapeWindow == window && widget.shapeSent == set && (!set || widget.sentShape == *shape)) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return;
+  const auto id = static_cast<xcb_window_t>(window);
+  if (!set) {
+    xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, id, 0, 0, XCB_NONE);
+  } else {
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(static_cast<size_t>(shape->rectCount()));
+    for (const QRect& r : *shape)
+      rects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),
+                       static_cast<uint16_t>(r.height())});
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, id, 0, 0,
+                         static_cast<uint32_t>(rects.size()), rects.data());
+  }
+  xcb_flush(c);
+  widget.sentShapeWindow = window;
+  widget.shapeSent = set;
+  widget.sentShape = set ? *shape : QRegion();
 }
 
 bool X11WindowSystem::StartMoveOrSize(TForm& form, bool sizing) {

@@ -26,6 +26,10 @@ public:
   void Raise(TForm& form) override;
 
 private:
+  // Gives the native window `shape` (device pixels; null: none), unless it
+  // has it already.
+  static void SendShape(FormWidget& widget, const QRegion* shape);
+
   bool FReal;
 };
 
