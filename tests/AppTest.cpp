@@ -486,6 +486,35 @@ TEST(Pictures, EmbeddedPortraitDecodesThroughLibjpeg) {
   EXPECT_EQ(jpeg.Height(), 80);
 }
 
+// Each embedded image is there at 2x and 3x as well, at exactly that many
+// times its 1x size, so that pieces cut from a strip keep their places.
+TEST(Pictures, HighDensityImagesAreTheirMultipleOfThe1xSize) {
+  struct Row {
+    const char* name;
+    const char* extension;
+  } rows[] = {{"tabskin", ".png"},        {"buttons_normal", ".png"}, {"buttons_hover", ".png"},
+              {"buttons_pressed", ".png"}, {"logo", ".png"},           {"portrait", ".jpg"}};
+  auto load = [](const Row& r, const std::string& suffix) {
+    std::unique_ptr<TDecodedImage> image;
+    if (std::string(r.extension) == ".jpg")
+      image = std::make_unique<TJPEGImage>();
+    else
+      image = std::make_unique<TPngImage>();
+    image->LoadFromResource(std::string(":/vy/") + r.name + suffix + r.extension);
+    return image;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto one = load(r, "");
+    ASSERT_GT(one->Width(), 0);
+    for (int density : {2, 3}) {
+      const auto dense = load(r, "@" + std::to_string(density) + "x");
+      EXPECT_EQ(dense->Width(), density * one->Width()) << density << "x";
+      EXPECT_EQ(dense->Height(), density * one->Height()) << density << "x";
+    }
+  }
+}
+
 // --- Keyboard ------------------------------------------------------------------
 
 TEST_F(AppTest, KeysSwitchTabsFromEitherWindowAndTheNewTabsColoursAreShown) {

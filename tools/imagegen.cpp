@@ -1,4 +1,5 @@
-// vyimagegen <outdir>: renders the application's skin bitmaps.
+// vyimagegen <outdir>: renders the application's skin bitmaps, each at 1x, 2x
+// and 3x density.
 //
 // The assets are drawn procedurally rather than kept as hand-edited binaries
 // so that they can be regenerated at any size tweak and reviewed as code.
@@ -10,8 +11,11 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <vector>
 
 namespace imagegen {
@@ -105,27 +109,60 @@ void boxPass(QImage &image, int radius, bool horizontal)
     }
 }
 
+// Radii of the three box passes that blur as much at `density` as three
+// passes of `radius` do at 1x. A pass of radius r spreads a pixel by a
+// variance of r(r+1)/3 and the variances of the passes add up, so the summed
+// r(r+1) should be density squared times the 1x sum. Equal passes of
+// radius * density fall short of that; passes of unequal width reach it
+// without reaching farther than the 1x blur does, which keeps a shadow out
+// of a neighbouring piece of a strip. Of the radii that come closest, the
+// most even win. At density 1 this is always three passes of `radius`.
+std::array<int, 3> passRadii(int radius, int density)
+{
+    const int target = 3 * density * density * radius * (radius + 1);
+    const int reach = 3 * radius * density;
+    std::array<int, 3> best{radius, radius, radius};
+    int bestError = std::numeric_limits<int>::max();
+    int bestSpread = std::numeric_limits<int>::max();
+    for (int a = 1; 3 * a <= reach; ++a) {
+        for (int b = a; a + 2 * b <= reach; ++b) {
+            for (int c = b; a + b + c <= reach; ++c) {
+                const int error = std::abs(a * (a + 1) + b * (b + 1) + c * (c + 1) - target);
+                const int spread = c - a;
+                if (error < bestError || (error == bestError && spread < bestSpread)) {
+                    best = {a, b, c};
+                    bestError = error;
+                    bestSpread = spread;
+                }
+            }
+        }
+    }
+    return best;
+}
+
 } // namespace
 
-void blurImage(QImage &image, int radius)
+void blurImage(QImage &image, int radius, int density)
 {
     if (radius <= 0)
         return;
     Q_ASSERT(image.format() == QImage::Format_ARGB32_Premultiplied);
-    for (int pass = 0; pass < 3; ++pass) {
-        boxPass(image, radius, true);
-        boxPass(image, radius, false);
+    for (const int passRadius : passRadii(radius, density)) {
+        boxPass(image, passRadius, true);
+        boxPass(image, passRadius, false);
     }
 }
 
 void paintSoftShadow(QPainter &painter, const QPainterPath &shape, QPointF offset, int blurRadius,
-                     const QColor &color)
+                     const QColor &color, int density)
 {
     const QTransform world = painter.worldTransform();
-    const int margin = 3 * blurRadius + 2;
+    const std::array<int, 3> radii = passRadii(blurRadius, density);
+    // Wider than the reach of the three passes, so nothing is cut off.
+    const int margin = radii[0] + radii[1] + radii[2] + 2;
     const QRect area = world.map(shape)
                            .boundingRect()
-                           .translated(offset)
+                           .translated(offset * density)
                            .toAlignedRect()
                            .adjusted(-margin, -margin, margin, margin);
 
@@ -133,11 +170,11 @@ void paintSoftShadow(QPainter &painter, const QPainterPath &shape, QPointF offse
     {
         QPainter sp(&shadow);
         sp.setRenderHint(QPainter::Antialiasing);
-        sp.translate(offset - QPointF(area.topLeft()));
+        sp.translate(offset * density - QPointF(area.topLeft()));
         sp.setWorldTransform(world, true);
         sp.fillPath(shape, color);
     }
-    blurImage(shadow, blurRadius);
+    blurImage(shadow, blurRadius, density);
 
     painter.save();
     painter.resetTransform();
@@ -180,28 +217,38 @@ int main(int argc, char **argv)
 
     using namespace imagegen;
     struct ButtonSet {
-        const char *file;
+        const char *name;
         QColor arrow;
         QColor circle;
     };
     const QColor blue(0x2f, 0x7b, 0xd8);
     const QColor green(0x3c, 0xaa, 0x3a);
     const ButtonSet buttonSets[] = {
-        {"buttons_normal.png", blue, QColor(0x2f, 0x7b, 0xd8)},
-        {"buttons_hover.png", green, QColor(0xf0, 0xaa, 0x12)},
-        {"buttons_pressed.png", green, QColor(0xd6, 0x33, 0x28)},
+        {"buttons_normal", blue, QColor(0x2f, 0x7b, 0xd8)},
+        {"buttons_hover", green, QColor(0xf0, 0xaa, 0x12)},
+        {"buttons_pressed", green, QColor(0xd6, 0x33, 0x28)},
     };
 
+    // Every picture at 1x under its plain name, and for high-density screens
+    // at 2x and 3x as <name>@2x / <name>@3x.
     QString error;
-    bool ok = savePng(renderTabSkin(), outDir.filePath("tabskin.png"), &error);
-    for (const ButtonSet &set : buttonSets) {
+    bool ok = true;
+    for (const int density : {1, 2, 3}) {
+        const QString suffix = density == 1 ? QString() : QStringLiteral("@%1x").arg(density);
+        auto file = [&](const char *name, const char *extension) {
+            return outDir.filePath(QLatin1String(name) + suffix + QLatin1String(extension));
+        };
         if (ok)
-            ok = savePng(renderButtons(set.arrow, set.circle), outDir.filePath(QLatin1String(set.file)), &error);
+            ok = savePng(renderTabSkin(density), file("tabskin", ".png"), &error);
+        for (const ButtonSet &set : buttonSets) {
+            if (ok)
+                ok = savePng(renderButtons(set.arrow, set.circle, density), file(set.name, ".png"), &error);
+        }
+        if (ok)
+            ok = savePng(renderLogo(density), file("logo", ".png"), &error);
+        if (ok)
+            ok = saveJpeg(renderPortrait(density), file("portrait", ".jpg"), 90, &error);
     }
-    if (ok)
-        ok = savePng(renderLogo(), outDir.filePath("logo.png"), &error);
-    if (ok)
-        ok = saveJpeg(renderPortrait(), outDir.filePath("portrait.jpg"), 90, &error);
 
     if (!ok) {
         std::fprintf(stderr, "vyimagegen: %s\n", qPrintable(error));

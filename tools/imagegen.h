@@ -21,22 +21,28 @@ QImage makeCanvas(int width, int height);
 QPainterPath roundedPolygon(const QPolygonF &points, qreal radius);
 
 // Approximate Gaussian blur (three box passes) on a premultiplied image.
-void blurImage(QImage &image, int radius);
+// `radius` is the box radius in pixels of the 1x picture; at a higher
+// `density` the passes are widened so that the blur covers the same part of
+// the design.
+void blurImage(QImage &image, int radius, int density = 1);
 
 // Blurred silhouette of `shape` drawn under whatever is painted next.
-// `offset` is in device pixels so the light direction is the same for every
-// shape regardless of the painter's rotation.
+// `offset` is in device pixels of the 1x picture, scaled by `density`, so the
+// light direction is the same for every shape regardless of the painter's
+// rotation.
 void paintSoftShadow(QPainter &painter, const QPainterPath &shape, QPointF offset, int blurRadius,
-                     const QColor &color);
+                     const QColor &color, int density);
 
 QColor withAlpha(QColor color, int alpha);
 
 bool savePng(const QImage &image, const QString &path, QString *error);
 bool saveJpeg(const QImage &image, const QString &path, int quality, QString *error);
 
-QImage renderTabSkin();
-QImage renderButtons(const QColor &arrowColor, const QColor &circleColor);
-QImage renderLogo();
-QImage renderPortrait();
+// Each renderer draws its picture at `density` device pixels per pixel of
+// the 1x design (1, 2 or 3); the result is exactly `density` times the 1x size.
+QImage renderTabSkin(int density);
+QImage renderButtons(const QColor &arrowColor, const QColor &circleColor, int density);
+QImage renderLogo(int density);
+QImage renderPortrait(int density);
 
 } // namespace imagegen

@@ -84,11 +84,12 @@ void paintTag(QPainter &p, const QColor &base)
 
 } // namespace
 
-QImage renderLogo()
+QImage renderLogo(int density)
 {
-    QImage image = makeCanvas(128, 128);
+    QImage image = makeCanvas(128 * density, 128 * density);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(density, density);
 
     const QPointF pivot(25, 104);
     const QColor green(0x5c, 0xb8, 0x48);
@@ -102,7 +103,7 @@ QImage renderLogo()
         p.save();
         p.translate(pivot);
         p.rotate(angle);
-        paintSoftShadow(p, tagShape(), QPointF(1.2, 1.8), 2, QColor(0, 0, 0, 95));
+        paintSoftShadow(p, tagShape(), QPointF(1.2, 1.8), 2, QColor(0, 0, 0, 95), density);
         paintTag(p, i % 2 == 0 ? green : lavender);
         p.restore();
     }
@@ -116,7 +117,7 @@ QImage renderLogo()
         QPainterPath c;
         c.addEllipse(pivot, 5.0, 5.0);
         return c;
-    }(), QPointF(0.8, 1.2), 1, QColor(0, 0, 0, 120));
+    }(), QPointF(0.8, 1.2), 1, QColor(0, 0, 0, 120), density);
     p.setBrush(rivet);
     p.setPen(QPen(QColor(0x55, 0x58, 0x5e), 0.8));
     p.drawEllipse(pivot, 5.0, 5.0);

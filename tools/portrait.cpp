@@ -8,13 +8,15 @@
 
 namespace imagegen {
 
-QImage renderPortrait()
+QImage renderPortrait(int density)
 {
     constexpr int width = 66;
     constexpr int height = 80;
     // Facial features are only a pixel or two wide at the final size; drawing
-    // at 4x and averaging down keeps them soft instead of blocky.
-    constexpr int scale = 4;
+    // at 4x the output density and averaging down keeps them soft instead of
+    // blocky.
+    constexpr int oversample = 4;
+    const int scale = oversample * density;
 
     QImage big(width * scale, height * scale, QImage::Format_RGB32);
     big.fill(Qt::black);
@@ -158,7 +160,7 @@ QImage renderPortrait()
     p.restore();
 
     p.end();
-    return big.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    return big.scaled(width * density, height * density, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB888);
 }
 

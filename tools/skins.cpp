@@ -95,20 +95,22 @@ void paintPlainTab(QPainter &p, const PlainTabColors &c)
 }
 
 // The middle piece is stretched at run time; any horizontal variation in it
-// would smear, so every column becomes a copy of the centre one.
-void makeMiddleUniform(QImage &tab)
+// would smear, so every column becomes a copy of the centre one. `tab` is
+// drawn at `density`, so its pieces are that many times wider.
+void makeMiddleUniform(QImage &tab, int density)
 {
-    const int centre = kPieceWidth + kPieceWidth / 2;
+    const int pieceWidth = kPieceWidth * density;
+    const int centre = pieceWidth + pieceWidth / 2;
     for (int y = 0; y < tab.height(); ++y) {
         auto *line = reinterpret_cast<quint32 *>(tab.scanLine(y));
-        for (int x = kPieceWidth; x < 2 * kPieceWidth; ++x)
+        for (int x = pieceWidth; x < 2 * pieceWidth; ++x)
             line[x] = line[centre];
     }
 }
 
 } // namespace
 
-QImage renderTabSkin()
+QImage renderTabSkin(int density)
 {
     const SelectedTabColors selected{QColor(0x9c, 0xb1, 0xc8), QColor(0x7a, 0x93, 0xae),
                                      QColor(0x58, 0x72, 0x8f), QColor(0x68, 0x83, 0xa1),
@@ -120,12 +122,13 @@ QImage renderTabSkin()
     const PlainTabColors plainHover{QColor(0xff, 0xff, 0xff), QColor(0xe6, 0xe6, 0xe6),
                                     QColor(0xa4, 0xa4, 0xa4)};
 
-    QImage strip = makeCanvas(4 * kTabWidth, kTabHeight);
+    QImage strip = makeCanvas(4 * kTabWidth * density, kTabHeight * density);
     for (int state = 0; state < 4; ++state) {
-        QImage tab = makeCanvas(kTabWidth, kTabHeight);
+        QImage tab = makeCanvas(kTabWidth * density, kTabHeight * density);
         {
             QPainter p(&tab);
             p.setRenderHint(QPainter::Antialiasing);
+            p.scale(density, density);
             switch (state) {
             case 0: paintSelectedTab(p, selected); break;
             case 1: paintPlainTab(p, plain); break;
@@ -133,12 +136,14 @@ QImage renderTabSkin()
             case 3: paintPlainTab(p, plainHover); break;
             }
         }
-        makeMiddleUniform(tab);
-        std::memset(tab.scanLine(kTabHeight - 1), 0, static_cast<size_t>(tab.bytesPerLine()));
+        makeMiddleUniform(tab, density);
+        // What lies under the body stays clear: one row at 1x, `density` rows here.
+        for (int y = kBodyHeight * density; y < tab.height(); ++y)
+            std::memset(tab.scanLine(y), 0, static_cast<size_t>(tab.bytesPerLine()));
 
         QPainter sp(&strip);
         sp.setCompositionMode(QPainter::CompositionMode_Source);
-        sp.drawImage(state * kTabWidth, 0, tab);
+        sp.drawImage(state * kTabWidth * density, 0, tab);
     }
     return strip;
 }
@@ -147,10 +152,10 @@ namespace {
 
 // Gel-style fill shared by both buttons: vertical body gradient, a glow
 // rising from the bottom edge, a specular cap on top and a darker rim.
-void paintGlossy(QPainter &p, const QPainterPath &shape, const QColor &base)
+void paintGlossy(QPainter &p, const QPainterPath &shape, const QColor &base, int density)
 {
     const QRectF b = shape.boundingRect();
-    paintSoftShadow(p, shape, QPointF(0, 1.5), 1, QColor(0, 0, 0, 120));
+    paintSoftShadow(p, shape, QPointF(0, 1.5), 1, QColor(0, 0, 0, 120), density);
 
     QLinearGradient body(b.topLeft(), b.bottomLeft());
     body.setColorAt(0.0, base.lighter(145));
@@ -190,18 +195,19 @@ QPainterPath backArrowShape()
 
 } // namespace
 
-QImage renderButtons(const QColor &arrowColor, const QColor &circleColor)
+QImage renderButtons(const QColor &arrowColor, const QColor &circleColor, int density)
 {
-    QImage image = makeCanvas(96, 48);
+    QImage image = makeCanvas(96 * density, 48 * density);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(density, density);
 
-    paintGlossy(p, backArrowShape(), arrowColor);
+    paintGlossy(p, backArrowShape(), arrowColor, density);
 
     const QPointF centre(48 + 24, 24);
     QPainterPath circle;
     circle.addEllipse(centre, 17, 17);
-    paintGlossy(p, circle, circleColor);
+    paintGlossy(p, circle, circleColor, density);
 
     // Inner ring, like the bevel of a moulded plastic button.
     p.setBrush(Qt::NoBrush);
