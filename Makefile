@@ -59,6 +59,8 @@ run: build
 
 bench: build
 	$(BUILD)/bench/vybench
+	QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/bench/screen-200.json $(BUILD)/bench/vybench \
+	  --benchmark_filter='(PrepareBackImage|FreshFilledBuffer)/w:653/|HoverFrame'
 	bench/hover.sh $(BUILD)/bench/vydemo-trace
 
 install: build

@@ -1,6 +1,6 @@
 // The main window's back-image rebuild, as the program runs it, at three
 // window sizes, and in the same run its floor: a fresh buffer of the same
-// size allocated and filled once. The ratio rebuild / floor is the number to
+// number of device pixels allocated and filled once. The ratio rebuild / floor is the number to
 // watch: it depends less on the machine and its load than either time alone.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "ProgramFonts.h"
 #include "Unit1.h"
 #include "platform/Forms.h"
+#include "platform/internal/Bitmap.h"
 #include "platform/internal/Forms.h"
 
 #include <QTest>
@@ -71,10 +72,12 @@ void BM_FullFrame(benchmark::State& state) {
   }
 }
 
-// The least a rebuild can cost: a fresh buffer of the same number of pixels,
-// filled once.
+// The least a rebuild can cost: a fresh buffer of the same number of device
+// pixels, filled once.
 void BM_FreshFilledBuffer(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0) * state.range(1));
+  const double scale = vy::DeviceScale();
+  const auto n = static_cast<std::size_t>(vy::DevicePixels(static_cast<int>(state.range(0)), scale)) *
+                 static_cast<std::size_t>(vy::DevicePixels(static_cast<int>(state.range(1)), scale));
   for (auto _ : state) {
     std::vector<std::uint32_t> pixels(n, 0u);
     benchmark::DoNotOptimize(pixels.data());
@@ -96,7 +99,10 @@ BENCHMARK(BM_FreshFilledBuffer)->Apply(SizeArgs);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Headless, unless a headless screen of another density is asked for
+  // (make bench runs the 653 x 421 cases once more on one of 200 %).
+  if (!getenv("QT_QPA_PLATFORM") || std::string(getenv("QT_QPA_PLATFORM")).rfind("offscreen", 0) != 0)
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
