@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/internal/Painting.h"
 
@@ -48,6 +49,92 @@ void FillPixels(QImage& image, const QRect& box, uint32_t value) {
     auto* line = reinterpret_cast<uint32_t*>(bits + y * stride);
     std::fill(line + box.left(), line + box.left() + box.width(), value);
   }
+}
+
+// Small pictures stretched to the same size again and again (a skin's middle
+// piece, every frame) are scaled once: the scaled pixels are kept with a copy
+// of the picture they came from, and drawn unscaled while the picture's
+// pixels stay the same. Drawing them gives the same pixels as scaling anew.
+class ScaledImageCache {
+public:
+  // The picture `image` scaled to `target` on `p`, when that can be kept;
+  // null when it is to be drawn scaled as usual.
+  const QImage* find(QPainter& p, const QRect& target, const QImage& image) {
+    // Only for small pictures, and where the target falls on whole device
+    // pixels at the picture's own density.
+    if (static_cast<qint64>(image.width()) * image.height() > kMaxSourcePixels ||
+        image.format() != QImage::Format_ARGB32_Premultiplied)
+      return nullptr;
+    const QTransform& device = p.deviceTransform();
+    if (device.type() > QTransform::TxScale) return nullptr;
+    const QRectF mapped = device.mapRect(QRectF(target));
+    const QRect whole = mapped.toRect();
+    if (QRectF(whole) != mapped || whole.isEmpty() ||
+        static_cast<qint64>(whole.width()) * whole.height() > kMaxScaledPixels)
+      return nullptr;
+    const double density = device.m11();
+    if (device.m22() != density) return nullptr;
+    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+    for (Entry& e : FEntries)
+      if (e.size == whole.size() && e.density == density && e.smooth == smooth && e.source.size() == image.size() &&
+          SamePixels(e.source, image)) {
+        e.lastUse = ++FClock;
+        return &e.scaled;
+      }
+    Entry& e = slot();
+    e.source = image.copy();
+    e.size = whole.size();
+    e.density = density;
+    e.scaled = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    if (e.scaled.isNull()) return nullptr;
+    e.scaled.fill(0);
+    {
+      QPainter scaler(&e.scaled);
+      scaler.setCompositionMode(QPainter::CompositionMode_Source);
+      scaler.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+      QImage plain = image;
+      plain.setDevicePixelRatio(1);
+      scaler.drawImage(QRect(QPoint(0, 0), whole.size()), plain);
+    }
+    e.scaled.setDevicePixelRatio(density);
+    e.smooth = smooth;
+    e.lastUse = ++FClock;
+    return &e.scaled;
+  }
+
+private:
+  static constexpr qint64 kMaxSourcePixels = 64 * 64;
+  static constexpr qint64 kMaxScaledPixels = 1024 * 256;
+  static constexpr size_t kEntries = 16;
+
+  struct Entry {
+    QImage source, scaled;
+    QSize size;
+    double density = 0;
+    bool smooth = true;
+    unsigned long lastUse = 0;
+  };
+
+  static bool SamePixels(const QImage& a, const QImage& b) {
+    const auto bytes = static_cast<size_t>(a.width()) * 4;
+    for (int y = 0; y < a.height(); ++y)
+      if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0) return false;
+    return true;
+  }
+
+  Entry& slot() {
+    if (FEntries.size() < kEntries) return FEntries.emplace_back();
+    return *std::min_element(FEntries.begin(), FEntries.end(),
+                             [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+  }
+
+  std::vector<Entry> FEntries;
+  unsigned long FClock = 0;
+};
+
+ScaledImageCache& ScaledImages() {
+  static ScaledImageCache cache;
+  return cache;
 }
 
 }  // namespace
@@ -116,17 +203,19 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
   const QRect target(r.Left, r.Top, r.Width(), r.Height());
   if (target.width() == graphic.Width() && target.height() == graphic.Height())
     p->drawImage(target.topLeft(), g->image);
+  else if (const QImage* scaled = ScaledImages().find(*p, target, g->image))
+    p->drawImage(target.topLeft(), *scaled);
   else
     p->drawImage(target, g->image);
 }
 
 int TCanvas::TextWidth(const UnicodeString& text) {
-  return QFontMetrics(ToQFont(FFont)).horizontalAdvance(ToQString(text));
+  return TextWidthOf(ToQFont(FFont), ToQString(text));
 }
 
 int TCanvas::TextHeight(const UnicodeString& text) {
   (void)text;
-  return QFontMetrics(ToQFont(FFont)).height();
+  return MeasuresOf(ToQFont(FFont)).height;
 }
 
 void TCanvas::TextOut(int X, int Y, const UnicodeString& text) {
@@ -135,7 +224,7 @@ void TCanvas::TextOut(int X, int Y, const UnicodeString& text) {
   const QFont f = ToQFont(FFont);
   p->setFont(f);
   p->setPen(ToQColor(FFont.Color()));
-  p->drawText(QPointF(X, Y + QFontMetricsF(f).ascent()), ToQString(text));
+  p->drawText(QPointF(X, Y + MeasuresOf(f).ascentF), ToQString(text));
 }
 
 // --- device context ---------------------------------------------------------

@@ -40,7 +40,10 @@ bool FontFamilyInstalled(const UnicodeString& family) {
 bool AddFontResource(const std::string& path) {
   // The font database exists only once the application does.
   if (!QGuiApplication::instance()) return false;
-  return QFontDatabase::addApplicationFont(QString::fromStdString(path)) != -1;
+  const bool added = QFontDatabase::addApplicationFont(QString::fromStdString(path)) != -1;
+  // Texts may now be set in another font than they were measured in.
+  if (added) ForgetFontMeasures();
+  return added;
 }
 
 }  // namespace vy

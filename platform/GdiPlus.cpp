@@ -249,9 +249,9 @@ Status TGPGraphics::DrawString(const UnicodeString& text, int length, const TGPF
   f.setStyleStrategy(aa ? QFont::PreferAntialias : QFont::NoAntialias);
   if (FTextHint == TextRenderingHintAntiAlias) f.setHintingPreference(QFont::PreferNoHinting);
 
-  const QFontMetricsF m(f);
-  const double w = m.horizontalAdvance(s);
-  const double h = m.height();
+  const FontMeasures& m = MeasuresOf(f);
+  const double w = TextWidthFOf(f, s);
+  const double h = m.heightF;
   double x = origin.X;
   double y = origin.Y;
   const StringAlignment ha = format ? format->GetAlignment() : StringAlignmentNear;
@@ -267,7 +267,7 @@ Status TGPGraphics::DrawString(const UnicodeString& text, int length, const TGPF
   p->setRenderHint(QPainter::TextAntialiasing, aa);
   p->setFont(f);
   p->setPen(ToQColorArgb(brush->Color()));
-  p->drawText(QPointF(x, y + m.ascent()), s);
+  p->drawText(QPointF(x, y + m.ascentF), s);
   return Ok;
 }
 

@@ -1,6 +1,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 
@@ -43,5 +44,54 @@ QFont ToQFont(const TFont& font) {
   f.setStrikeOut(font.Style().Contains(fsStrikeOut));
   return f;
 }
+
+namespace {
+
+// Bounded: a program that draws ever new texts does not grow without end.
+constexpr qsizetype kMaxRemembered = 4096;
+
+struct MeasureCache {
+  QHash<QString, FontMeasures> fonts;
+  QHash<QString, int> widths;
+  QHash<QString, double> widthsF;
+};
+
+MeasureCache& Cache() {
+  static MeasureCache cache;
+  return cache;
+}
+
+template <typename Map, typename Make>
+const typename Map::mapped_type& Remembered(Map& map, const QString& key, Make make) {
+  auto it = map.constFind(key);
+  if (it != map.constEnd()) return *it;
+  if (map.size() >= kMaxRemembered) map.clear();
+  return *map.insert(key, make());
+}
+
+// The font's own key leaves out the hinting, which changes widths.
+QString KeyOf(const QFont& font) { return font.key() + QChar(0) + QString::number(font.hintingPreference()); }
+
+}  // namespace
+
+const FontMeasures& MeasuresOf(const QFont& font) {
+  return Remembered(Cache().fonts, KeyOf(font), [&] {
+    const QFontMetrics m(font);
+    const QFontMetricsF mf(font);
+    return FontMeasures{m.height(), mf.height(), mf.ascent()};
+  });
+}
+
+int TextWidthOf(const QFont& font, const QString& text) {
+  return Remembered(Cache().widths, KeyOf(font) + QChar(0) + text,
+                    [&] { return QFontMetrics(font).horizontalAdvance(text); });
+}
+
+double TextWidthFOf(const QFont& font, const QString& text) {
+  return Remembered(Cache().widthsF, KeyOf(font) + QChar(0) + text,
+                    [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+}
+
+void ForgetFontMeasures() { Cache() = MeasureCache{}; }
 
 }  // namespace vy

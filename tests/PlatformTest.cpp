@@ -1,7 +1,9 @@
 // The layer's own contracts that the controls rely on.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QTemporaryFile>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "platform/Fonts.h"
 #include "platform/Forms.h"
 #include "platform/GdiPlus.h"
+#include "platform/Picture.h"
 #include "platform/StringList.h"
 #include "platform/Win32.h"
 #include "platform/internal/Painting.h"
@@ -444,4 +447,57 @@ TEST(Forms, AFramedWindowPlacedByTheProgramStaysWhereItWasPut) {
   QCoreApplication::processEvents();
   EXPECT_EQ(form.BoundsRect(), Rect(50, 60, 250, 180));
   EXPECT_EQ(NativeWidget(&form)->geometry(), QRect(50, 60, 200, 120));
+}
+
+TEST(Canvas, StretchingAPictureAgainGivesThePixelsOfScalingItAnew) {
+  // Varied pixels in the picture and under it; the picture partly translucent.
+  const auto varied = [](int w, int h, int seed, bool translucent) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int a = translucent ? (x * 37 + y * 11 + seed) % 256 : 255;
+        const int v = (x * 53 + y * 29 + seed * 7) % 256;
+        image.setPixel(x, y, qPremultiply(qRgba(v, 255 - v, (v * 3) % 256, a)));
+      }
+    return image;
+  };
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  varied(8, 30, 5, true).save(&buffer, "PNG");
+  TPngImage picture;
+  picture.LoadFromBytes(std::vector<std::uint8_t>(png.begin(), png.end()), "picture");
+  TBitmap piece(8, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 8; ++x) piece.SetPixel(x, y, varied(8, 30, 9, false).pixel(x, y));
+
+  const QRect targets[] = {{3, 2, 170, 30}, {1, 1, 5, 13}, {10, 4, 40, 90}, {-6, -3, 60, 31}};
+  for (double scale : {1.0, 2.0}) {
+    QImage background = varied(DevicePixels(200, scale), DevicePixels(100, scale), 1, true);
+    background.setDevicePixelRatio(scale);
+    for (const QRect& t : targets)
+      for (const TGraphic* g : {static_cast<const TGraphic*>(&picture), static_cast<const TGraphic*>(&piece)}) {
+        SCOPED_TRACE(testing::Message() << scale << " x, " << t.width() << " x " << t.height());
+        QImage expected = background.copy();
+        {
+          QPainter p(&expected);
+          p.setRenderHint(QPainter::SmoothPixmapTransform);
+          if (g->Opaque()) p.setCompositionMode(QPainter::CompositionMode_Source);
+          p.drawImage(t, g->Image()->image);
+        }
+        TBitmap target;
+        target.SetScale(scale);
+        target.SetSize(200, 100);
+        const auto rowBytes = static_cast<size_t>(target.PixelWidth()) * 4;
+        for (int round = 0; round < 2; ++round) {  // scaled anew, then kept
+          for (int y = 0; y < target.PixelHeight(); ++y)
+            std::memcpy(target.ScanLine(y), background.constScanLine(y), rowBytes);
+          target.Canvas()->StretchDraw(Rect(t.left(), t.top(), t.right() + 1, t.bottom() + 1), *g);
+          int differ = 0;
+          for (int y = 0; y < target.PixelHeight(); ++y)
+            differ += std::memcmp(target.ScanLine(y), expected.constScanLine(y), rowBytes) != 0;
+          EXPECT_EQ(differ, 0) << "rows differ in round " << round;
+        }
+      }
+  }
 }

@@ -19,4 +19,18 @@ UnicodeString FromQString(const QString& s);
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);
 
+// Measures of a font and of texts set in it, remembered: the same captions
+// are measured and drawn every frame, and setting a text anew costs more than
+// drawing it. The values are the font metrics' own.
+struct FontMeasures {
+  int height = 0;          // QFontMetrics::height
+  double heightF = 0;      // QFontMetricsF::height
+  double ascentF = 0;      // QFontMetricsF::ascent
+};
+const FontMeasures& MeasuresOf(const QFont& font);
+int TextWidthOf(const QFont& font, const QString& text);       // QFontMetrics::horizontalAdvance
+double TextWidthFOf(const QFont& font, const QString& text);   // QFontMetricsF::horizontalAdvance
+// Forgets every measure; for when the fonts on offer change.
+void ForgetFontMeasures();
+
 }  // namespace vy
