@@ -79,7 +79,18 @@ void TBitmap::Impl::endPaint() { painter.reset(); }
 void TBitmap::Impl::materialize() {
   if (!whitePending) return;
   whitePending = false;
+  touchAll();
   store.image.fill(0xFFFFFFFFu);
+}
+
+std::uint64_t TBitmap::Impl::NewGeneration() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
+void TBitmap::Impl::touch(const QRect& area) {
+  generation = NewGeneration();
+  touched |= area & store.image.rect();
 }
 
 TBitmap::TBitmap() : d(std::make_unique<Impl>()) { d->scale = DeviceScale(); }
@@ -118,6 +129,8 @@ void TBitmap::SetSize(int w, int h) {
   d->endPaint();
   d->width = w;
   d->height = h;
+  d->base = nullptr;
+  d->generation = Impl::NewGeneration();
   QImage& old = d->store.image;
   if (w == 0 || h == 0) {
     old = QImage();
@@ -157,11 +170,22 @@ void TBitmap::Assign(const TBitmap& source) {
     d->store.image = from.isNull() ? QImage() : QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
     if (!from.isNull() && d->store.image.isNull()) throw std::bad_alloc();
     d->store.image.setDevicePixelRatio(d->scale);
+    d->base = nullptr;
   }
   d->whitePending = false;
   QImage& to = d->store.image;
-  const auto bytes = static_cast<size_t>(to.width()) * 4;
-  for (int y = 0; y < to.height(); ++y) std::memcpy(to.scanLine(y), from.constScanLine(y), bytes);
+  // Pixels that were `source`'s, unchanged since, and with only some of them
+  // touched here: those are all that is copied.
+  const bool fromSameBase = d->base == source.d.get() && d->baseGeneration == source.d->generation;
+  const QRect area = fromSameBase ? d->touched : to.rect();
+  const auto offset = static_cast<size_t>(area.left()) * 4, bytes = static_cast<size_t>(area.width()) * 4;
+  if (!area.isEmpty())
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      std::memcpy(to.scanLine(y) + offset, from.constScanLine(y) + offset, bytes);
+  d->base = source.d.get();
+  d->baseGeneration = source.d->generation;
+  d->touched = QRect();
+  d->generation = Impl::NewGeneration();
 }
 
 TCanvas* TBitmap::Canvas() {
@@ -189,6 +213,8 @@ void TBitmap::SetPixel(int x, int y, std::uint32_t argb) {
 std::uint32_t* TBitmap::ScanLine(int y) {
   if (y < 0 || y >= PixelHeight()) return nullptr;
   d->materialize();
+  // Whoever holds the row may write any of it.
+  d->touch(QRect(0, y, PixelWidth(), 1));
   return reinterpret_cast<uint32_t*>(d->store.image.scanLine(y));
 }
 

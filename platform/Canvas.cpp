@@ -15,10 +15,21 @@ QTransform DeviceContext::worldTransform() const {
   return QTransform(xform.eM11, xform.eM12, xform.eM21, xform.eM22, xform.eDx, xform.eDy);
 }
 
+void DeviceContext::touch(const QPainter& p, const QRectF& area) const {
+  if (bitmap) bitmap->touch(p.deviceTransform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
 QPainter* TCanvas::Impl::begin() {
+  QPainter* p = begin(QRectF());
+  if (p && dc.bitmap) dc.bitmap->touchAll();
+  return p;
+}
+
+QPainter* TCanvas::Impl::begin(const QRectF& area) {
   QPainter* p = dc.painter ? dc.painter() : nullptr;
   if (!p) return nullptr;
   p->setTransform(dc.worldTransform());
+  if (!area.isNull()) dc.touch(*p, area);
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   p->setRenderHint(QPainter::Antialiasing, false);
   p->setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -152,12 +163,14 @@ void TCanvas::FillRect(const TRect& r) {
     const QTransform toDevice = d->dc.worldTransform() * QTransform::fromScale(bitmap->scale, bitmap->scale);
     if ((toDevice.mapRect(area) & image.rect()) == image.rect()) {
       bitmap->whitePending = false;
+      bitmap->touchAll();
       FillPixels(image, image.rect(), value);
       return;
     }
   }
-  QPainter* p = d->begin();
-  if (!p || r.Width() <= 0 || r.Height() <= 0) return;
+  if (r.Width() <= 0 || r.Height() <= 0) return;
+  QPainter* p = d->begin(area);
+  if (!p) return;
   if (p->device()->devType() != QInternal::Image) {
     p->fillRect(area, ToQColor(rgb));
     return;
@@ -167,11 +180,12 @@ void TCanvas::FillRect(const TRect& r) {
 }
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-  QPainter* p = d->begin();
-  if (!p) return;
   if (X2 < X1) std::swap(X1, X2);
   if (Y2 < Y1) std::swap(Y1, Y2);
   if (X2 - X1 < 1 || Y2 - Y1 < 1) return;
+  const int reach = FPen.Width();
+  QPainter* p = d->begin(QRectF(X1 - reach, Y1 - reach, X2 - X1 + 2 * reach, Y2 - Y1 + 2 * reach));
+  if (!p) return;
   if (FBrush.Style() == bsSolid) p->fillRect(QRect(X1, Y1, X2 - X1, Y2 - Y1), ToQColor(FBrush.Color()));
   if (FPen.Style() == psClear) return;
   QPen pen(ToQColor(FPen.Color()));
@@ -197,10 +211,10 @@ void TCanvas::Draw(int X, int Y, const TGraphic& graphic) {
 void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
   const GraphicImage* g = graphic.Image();
   if (!g || g->image.isNull() || r.Width() <= 0 || r.Height() <= 0) return;
-  QPainter* p = d->begin();
+  const QRect target(r.Left, r.Top, r.Width(), r.Height());
+  QPainter* p = d->begin(target);
   if (!p) return;
   if (graphic.Opaque()) p->setCompositionMode(QPainter::CompositionMode_Source);
-  const QRect target(r.Left, r.Top, r.Width(), r.Height());
   if (target.width() == graphic.Width() && target.height() == graphic.Height())
     p->drawImage(target.topLeft(), g->image);
   else if (const QImage* scaled = ScaledImages().find(*p, target, g->image))
@@ -219,12 +233,15 @@ int TCanvas::TextHeight(const UnicodeString& text) {
 }
 
 void TCanvas::TextOut(int X, int Y, const UnicodeString& text) {
-  QPainter* p = d->begin();
-  if (!p) return;
   const QFont f = ToQFont(FFont);
+  const QString s = ToQString(text);
+  // Glyphs may reach beyond their advance and line; an em either way holds them.
+  const double em = f.pixelSize();
+  QPainter* p = d->begin(QRectF(X - em, Y - em, TextWidthFOf(f, s) + 2 * em, MeasuresOf(f).heightF + 2 * em));
+  if (!p) return;
   p->setFont(f);
   p->setPen(ToQColor(FFont.Color()));
-  p->drawText(QPointF(X, Y + MeasuresOf(f).ascentF), ToQString(text));
+  p->drawText(QPointF(X, Y + MeasuresOf(f).ascentF), s);
 }
 
 // --- device context ---------------------------------------------------------

@@ -212,13 +212,16 @@ Status TGPGraphics::FillEllipse(const TGPBrush* brush, int x, int y, int width, 
       const double scale = image->devicePixelRatio();
       const QRectF box = QRectF(x * scale, y * scale, width * scale, height * scale).normalized();
       const std::uint32_t color = ToQColorArgb(brush->Color()).rgba64().premultiplied().toArgb32();
-      if (box.width() > 0 && box.height() > 0 && color != 0)
+      if (box.width() > 0 && box.height() > 0 && color != 0) {
+        if (FDC->bitmap) FDC->bitmap->touch(box.toAlignedRect());
         FillEllipseOnPixels(*image, box.x(), box.y(), box.width(), box.height(), color);
+      }
       return Ok;
     }
   }
   PainterState state(p);
   p->resetTransform();
+  FDC->touch(*p, QRectF(x, y, width, height).normalized());
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   p->setRenderHint(QPainter::Antialiasing, smooth);
   p->setPen(Qt::NoPen);
@@ -263,6 +266,9 @@ Status TGPGraphics::DrawString(const UnicodeString& text, int length, const TGPF
 
   TextPainterState state(p);
   p->resetTransform();
+  // Glyphs may reach beyond their advance and line; an em either way holds them.
+  const double em = f.pixelSize();
+  FDC->touch(*p, QRectF(x - em, y - em, w + 2 * em, h + 2 * em));
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   p->setRenderHint(QPainter::TextAntialiasing, aa);
   p->setFont(f);

@@ -62,7 +62,7 @@ void TImageList::Clear() { d->images.clear(); }
 
 void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) const {
   if (!Canvas || Index < 0 || Index >= Count()) return;
-  QPainter* p = Canvas->impl().begin();
+  QPainter* p = Canvas->impl().begin(QRectF(X, Y, FWidth, FHeight));
   if (!p) return;
   const QImage& image = d->images[static_cast<size_t>(Index)];
   if (Enabled) {

@@ -45,7 +45,7 @@ struct FrameChange {
 // written, each with the constant alpha applied. The frame keeps the source's
 // density.
 FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, std::uint32_t constant,
-                        bool perPixel) {
+                        bool perPixel, const TBitmap::Impl* bitmap) {
   FrameChange change;
   const int width = area.width(), height = area.height();
   const double scale = source.devicePixelRatio();
@@ -62,13 +62,24 @@ FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, 
     change.area = QRect(0, 0, width, height);
     change.coverageChanged = true;
   }
+  // Where the new source can differ from the one presented last: everywhere,
+  // unless both were assigned from the same bitmap unchanged since, and then
+  // only where either was touched after.
+  QRect look(0, 0, width, height);
+  const bool sameBase = same && bitmap && bitmap->base && bitmap->base == w.sourceBase &&
+                        bitmap->baseGeneration == w.sourceBaseGeneration;
+  if (sameBase) look &= (bitmap->touched | w.sourceTouched).translated(-area.topLeft());
+  w.sourceBase = bitmap ? bitmap->base : nullptr;
+  w.sourceBaseGeneration = bitmap ? bitmap->baseGeneration : 0;
+  w.sourceTouched = bitmap ? bitmap->touched : QRect(QPoint(0, 0), source.size());
   int top = height, bottom = -1, left = width, right = -1;
-  for (int row = 0; row < height; ++row) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(area.top() + row)) + area.left();
-    auto* kept = reinterpret_cast<std::uint32_t*>(w.source.scanLine(row));
-    if (same && std::memcmp(in, kept, static_cast<size_t>(width) * 4) == 0) continue;
-    auto* out = reinterpret_cast<std::uint32_t*>(w.frame.scanLine(row));
-    int first = 0, last = width - 1;
+  for (int row = look.top(); row <= look.bottom(); ++row) {
+    const auto* in =
+        reinterpret_cast<const std::uint32_t*>(source.constScanLine(area.top() + row)) + area.left() + look.left();
+    auto* kept = reinterpret_cast<std::uint32_t*>(w.source.scanLine(row)) + look.left();
+    if (same && std::memcmp(in, kept, static_cast<size_t>(look.width()) * 4) == 0) continue;
+    auto* out = reinterpret_cast<std::uint32_t*>(w.frame.scanLine(row)) + look.left();
+    int first = 0, last = look.width() - 1;
     if (same) {
       while (in[first] == kept[first]) ++first;
       while (in[last] == kept[last]) --last;
@@ -86,8 +97,8 @@ FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, 
     std::memcpy(kept + first, in + first, static_cast<size_t>(n) * 4);
     top = std::min(top, row);
     bottom = row;
-    left = std::min(left, first);
-    right = std::max(right, last);
+    left = std::min(left, look.left() + first);
+    right = std::max(right, look.left() + last);
   }
   if (same && bottom >= 0) change.area = QRect(QPoint(left, top), QPoint(right, bottom));
   return change;
@@ -166,7 +177,7 @@ bool UpdateLayeredWindow(HWND hWnd, HDC hdcDst, const TPoint* pptDst, const SIZE
   const int y = pptDst ? pptDst->Y : f->Top();
   if (x != f->Left() || y != f->Top() || width != f->Width() || height != f->Height())
     f->SetBounds(x, y, width, height);
-  const FrameChange change = UpdateFrame(*w, source, area, constant, perPixel);
+  const FrameChange change = UpdateFrame(*w, source, area, constant, perPixel, hdcSrc->bitmap);
   if (!change.area.isEmpty()) WindowSystem::Current().Present(*w, change.area, change.coverageChanged);
   if (Win32Hook* hook = CurrentHook()) hook->Presented(hWnd);
   return true;

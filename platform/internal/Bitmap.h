@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <cstdint>
 #include <memory>
 
 #include "platform/Bitmap.h"
@@ -43,6 +44,20 @@ struct TBitmap::Impl {
   // read the pixels behind it at any time.
   bool whitePending = false;
   bool handleTaken = false;
+
+  // What changed since the pixels were last made those of another bitmap
+  // (Assign): that bitmap, its generation then, and the device pixels touched
+  // since. Each change of the pixels counts in `touched` and gives the bitmap
+  // a new generation; generations are unique in the process, so a bitmap
+  // made where a freed one was is never taken for it.
+  std::uint64_t generation = NewGeneration();
+  const Impl* base = nullptr;
+  std::uint64_t baseGeneration = 0;
+  QRect touched;
+  // `area` (device pixels, clipped to the bitmap) is about to change.
+  void touch(const QRect& area);
+  void touchAll() { touch(store.image.rect()); }
+  static std::uint64_t NewGeneration();
 
   QPainter* activePainter();
   // Ends the painter; needed before the image is reallocated.

@@ -25,12 +25,19 @@ struct DeviceContext {
 
   // The world transform in force for drawing on this device context.
   QTransform worldTransform() const;
+  // Tells the bitmap behind the device context, if any, that the device
+  // pixels covered by `area` on `painter` are about to change (with a pixel
+  // to spare for anti-aliasing).
+  void touch(const QPainter& painter, const QRectF& area) const;
 };
 
 struct TCanvas::Impl {
   DeviceContext dc;
   // Returns the painter with the world transform applied and composition
-  // reset, or null when the surface cannot be drawn on.
+  // reset, or null when the surface cannot be drawn on. `area` (in the
+  // canvas' coordinates, before the world transform) holds whatever the
+  // drawing that follows may change; without it, anything may change.
+  QPainter* begin(const QRectF& area);
   QPainter* begin();
 };
 

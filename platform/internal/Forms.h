@@ -25,6 +25,12 @@ public:
   QImage source;           // what the frame was made from, to find what changes
   std::uint32_t sourceConstant = 255;
   bool sourcePerPixel = true;
+  // The bitmap the source was assigned from, its generation then, and the
+  // device pixels touched on top (see TBitmap::Impl): two sources with the
+  // same beginning differ only where either was touched.
+  const void* sourceBase = nullptr;
+  std::uint64_t sourceBaseGeneration = 0;
+  QRect sourceTouched;
   QRegion shownRegion;     // alpha > 0 pixels of the frame, in its device pixels
   QRegion windowRegion;    // set by the window region call, in pixels; empty: none
   QPainterPath windowPath; // the region's outline, where it has one
