@@ -1,7 +1,9 @@
 #include "platform/GdiPlus.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainterPath>
+#include <QStaticText>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -273,7 +275,7 @@ Status TGPGraphics::DrawString(const UnicodeString& text, int length, const TGPF
   p->setRenderHint(QPainter::TextAntialiasing, aa);
   p->setFont(f);
   p->setPen(ToQColorArgb(brush->Color()));
-  p->drawText(QPointF(x, y + m.ascentF), s);
+  p->drawStaticText(QPointF(x, y), ShapedText(f, s));
   return Ok;
 }
 

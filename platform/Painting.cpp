@@ -2,6 +2,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
+#include <QStaticText>
 #include <algorithm>
 #include <cstring>
 
@@ -50,10 +51,20 @@ namespace {
 // Bounded: a program that draws ever new texts does not grow without end.
 constexpr qsizetype kMaxRemembered = 4096;
 
+// A font, and a text set in it. Fonts compare and hash by everything asked of
+// them, hinting included.
+struct TextKey {
+  QFont font;
+  QString text;
+  friend bool operator==(const TextKey&, const TextKey&) = default;
+};
+size_t qHash(const TextKey& k, size_t seed = 0) { return qHashMulti(seed, k.font, k.text); }
+
 struct MeasureCache {
-  QHash<QString, FontMeasures> fonts;
-  QHash<QString, int> widths;
-  QHash<QString, double> widthsF;
+  QHash<QFont, FontMeasures> fonts;
+  QHash<TextKey, int> widths;
+  QHash<TextKey, double> widthsF;
+  QHash<TextKey, QStaticText> shaped;
 };
 
 MeasureCache& Cache() {
@@ -61,21 +72,18 @@ MeasureCache& Cache() {
   return cache;
 }
 
-template <typename Map, typename Make>
-const typename Map::mapped_type& Remembered(Map& map, const QString& key, Make make) {
+template <typename Map, typename Key, typename Make>
+const typename Map::mapped_type& Remembered(Map& map, const Key& key, Make make) {
   auto it = map.constFind(key);
   if (it != map.constEnd()) return *it;
   if (map.size() >= kMaxRemembered) map.clear();
   return *map.insert(key, make());
 }
 
-// The font's own key leaves out the hinting, which changes widths.
-QString KeyOf(const QFont& font) { return font.key() + QChar(0) + QString::number(font.hintingPreference()); }
-
 }  // namespace
 
 const FontMeasures& MeasuresOf(const QFont& font) {
-  return Remembered(Cache().fonts, KeyOf(font), [&] {
+  return Remembered(Cache().fonts, font, [&] {
     const QFontMetrics m(font);
     const QFontMetricsF mf(font);
     return FontMeasures{m.height(), mf.height(), mf.ascent()};
@@ -83,13 +91,21 @@ const FontMeasures& MeasuresOf(const QFont& font) {
 }
 
 int TextWidthOf(const QFont& font, const QString& text) {
-  return Remembered(Cache().widths, KeyOf(font) + QChar(0) + text,
-                    [&] { return QFontMetrics(font).horizontalAdvance(text); });
+  return Remembered(Cache().widths, TextKey{font, text}, [&] { return QFontMetrics(font).horizontalAdvance(text); });
 }
 
 double TextWidthFOf(const QFont& font, const QString& text) {
-  return Remembered(Cache().widthsF, KeyOf(font) + QChar(0) + text,
+  return Remembered(Cache().widthsF, TextKey{font, text},
                     [&] { return QFontMetricsF(font).horizontalAdvance(text); });
+}
+
+const QStaticText& ShapedText(const QFont& font, const QString& text) {
+  return Remembered(Cache().shaped, TextKey{font, text}, [&] {
+    QStaticText t(text);
+    t.setTextFormat(Qt::PlainText);
+    t.prepare(QTransform(), font);
+    return t;
+  });
 }
 
 void ForgetFontMeasures() { Cache() = MeasureCache{}; }

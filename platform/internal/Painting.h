@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStaticText>
 #include <QString>
 
 #include "platform/Font.h"
@@ -30,6 +31,8 @@ struct FontMeasures {
 const FontMeasures& MeasuresOf(const QFont& font);
 int TextWidthOf(const QFont& font, const QString& text);       // QFontMetrics::horizontalAdvance
 double TextWidthFOf(const QFont& font, const QString& text);   // QFontMetricsF::horizontalAdvance
+// The text set in the font, to be drawn with its top-left corner at a point.
+const QStaticText& ShapedText(const QFont& font, const QString& text);
 // Forgets every measure; for when the fonts on offer change.
 void ForgetFontMeasures();
 
