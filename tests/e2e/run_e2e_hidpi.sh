@@ -173,20 +173,24 @@ if start_program; then
   # window a 2 x 2 block of the main window is cut out in one column and
   # shown in the other. The cut-out pixel lets a press through to the window
   # beneath, the pointer over its neighbour is over the main window.
-  form1_geometry; shoot
-  read -r EX EY ECUT < <(
-    shot_rows "$F1X" $((F1Y + 370 * SCALE)) "$F1W" $((F1H - 370 * SCALE)) | awk -v bg="$BG" '
+  split_block() {  # sets CUT_X, SHOWN_X, Y: such a pair on the screen
+    local x y cut
+    form1_geometry; shoot
+    read -r x y cut < <(
+      shot_rows "$F1X" $((F1Y + 370 * SCALE)) "$F1W" $((F1H - 370 * SCALE)) | awk -v bg="$BG" '
         BEGIN { split(bg, c, " ") }
         function cut(i) { return $(i) == c[1] && $(i+1) == c[2] && $(i+2) == c[3] }
         {
           for (i = 1; i + 5 <= NF; i += 6)
             if (cut(i) != cut(i + 3)) { print (i - 1) / 3, NR - 1, cut(i) ? 0 : 1; exit }
         }')
+    [ -n "${x:-}" ] || return 1
+    CUT_X=$((F1X + x + cut)) SHOWN_X=$((F1X + x + 1 - cut)) Y=$((F1Y + 370 * SCALE + y))
+  }
   NAME="the shape cuts out single device pixels: a press there reaches the window beneath"
-  if [ -z "${EX:-}" ]; then
+  if ! wait_until 5 split_block; then
     fail "$NAME" "no 2 x 2 block below the content window is cut out in one column only"
   else
-    CUT_X=$((F1X + EX + ECUT)) SHOWN_X=$((F1X + EX + 1 - ECUT)) Y=$((F1Y + 370 * SCALE + EY))
     ON_SHOWN=$(window_at "$SHOWN_X" "$Y")
     if ! press_reaches_underlay "$CUT_X" "$Y"; then
       fail "$NAME" "press at $CUT_X,$Y: the window beneath got ${PRESS_SEEN:-nothing}"
