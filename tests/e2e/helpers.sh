@@ -14,8 +14,8 @@ fail() { FAILED=$((FAILED + 1)); echo "FAIL  $1${2:+ -- $2}"; }
 
 # start_desktop [WxHxD]: Xvfb (with a screen of that size, see start_xvfb),
 # openbox and a solid desktop colour; sets SW and SH (the screen's size) and
-# ROOT (the root window's id). Exits the script with status 2 when one of them does
-# not start.
+# ROOT (the root window's id). Exits the script with status 2 when one of them
+# does not start.
 # shellcheck disable=SC2120  # the screen size is optional
 start_desktop() {
   start_xvfb "$@" || true
