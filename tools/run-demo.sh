@@ -8,14 +8,19 @@
 #   run-demo.sh BUILD_DIR --shots DIR   make the pictures for the README:
 #                                       DIR/screenshot.png (first tab) and
 #                                       DIR/screenshot-page3.png ("Seite 3")
+#   run-demo.sh BUILD_DIR --shots-200 DIR
+#                                       the first of them at 200 %
+#                                       (QT_SCALE_FACTOR=2), on a larger screen:
+#                                       DIR/screenshot-200.png
 set -u
 
-BUILD=${1:?usage: run-demo.sh BUILD_DIR [--shots DIR]}
+BUILD=${1:?usage: run-demo.sh BUILD_DIR [--shots DIR | --shots-200 DIR]}
 PROG=$(readlink -f "$BUILD/app/vydemo")
-SHOTS=''
-if [ "${2:-}" = --shots ]; then
-  SHOTS=${3:?usage: run-demo.sh BUILD_DIR --shots DIR}
-fi
+SHOTS='' SCALE=1
+case ${2:-} in
+  --shots) SHOTS=${3:?usage: run-demo.sh BUILD_DIR --shots DIR} ;;
+  --shots-200) SHOTS=${3:?usage: run-demo.sh BUILD_DIR --shots-200 DIR} SCALE=2 ;;
+esac
 [ -x "$PROG" ] || { echo "run-demo: no program at $BUILD/app/vydemo" >&2; exit 1; }
 
 if [ -z "$SHOTS" ]; then
@@ -35,7 +40,14 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-demo.XXXXXX")
 # shellcheck source=tools/xsession.sh
 . "$(dirname "$0")/xsession.sh"
 
-start_xvfb || XVFB_PID=''
+# Device pixels per pixel of the program; at 2 the screen holds the main window
+# at twice its size with the same margins.
+if ((SCALE == 1)); then
+  start_xvfb || XVFB_PID=''
+else
+  export QT_SCALE_FACTOR=$SCALE
+  start_xvfb 1920x1200x24 || XVFB_PID=''
+fi
 [ -n "$XVFB_PID" ] || { echo "run-demo: could not start Xvfb on :90..:99" >&2; exit 1; }
 
 BACKGROUND=2d5a88
@@ -95,20 +107,28 @@ start_program() {
   [ -n "$W2" ] || echo "run-demo: the content window did not appear" >&2
 }
 
-# Puts the main window at 40, 40 so that the pictures have a margin of desktop.
+# Puts the main window at 40, 40 (its own pixels) so that the pictures have a
+# margin of desktop.
 place_main_window() {
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  xdotool windowmove "$W1" 40 40
-  placed() { eval "$(xdotool getwindowgeometry --shell "$W1")"; [ "$X,$Y" = 40,40 ]; }
+  local X Y WIDTH HEIGHT SCREEN WINDOW at=$((40 * SCALE))
+  xdotool windowmove "$W1" "$at" "$at"
+  placed() { eval "$(xdotool getwindowgeometry --shell "$W1")"; [ "$X,$Y" = "$at,$at" ]; }
   wait_until 5 placed
+}
+
+# The pointer away from the windows, in the screen's far corner.
+park_pointer() {
+  local w h
+  read -r w h < <(xdotool getdisplaygeometry)
+  xdotool mousemove $((w - 10)) $((h - 10))
 }
 
 # snapshot FILE: the screen around both windows.
 snapshot() {
   # shellcheck disable=SC2034  # set by the eval below
-  local X Y WIDTH HEIGHT SCREEN WINDOW
+  local X Y WIDTH HEIGHT SCREEN WINDOW m=$((24 * SCALE))
   eval "$(xdotool getwindowgeometry --shell "$W1")"
-  local x0=$((X - 24)) y0=$((Y - 24)) x1=$((X + WIDTH + 24)) y1=$((Y + HEIGHT + 24))
+  local x0=$((X - m)) y0=$((Y - m)) x1=$((X + WIDTH + m)) y1=$((Y + HEIGHT + m))
   ((x0 < 0)) && x0=0
   ((y0 < 0)) && y0=0
   import -window root "$WORK/root.png" 2>/dev/null &&
@@ -138,11 +158,16 @@ start_compositor
 start_program
 [ -n "$W2" ] || exit 1
 place_main_window
-xdotool mousemove 1270 790  # the pointer away from the windows
+park_pointer
 sleep 2
+if ((SCALE != 1)); then
+  snapshot "$SHOTS/screenshot-200.png" || exit 1
+  readlink -f "$SHOTS/screenshot-200.png"
+  exit 0
+fi
 snapshot "$SHOTS/screenshot.png" || exit 1
 xdotool mousemove --sync 440 52 click 1  # the tab "Seite 3" at (400, 12) in the main window
-xdotool mousemove 1270 790
+park_pointer
 sleep 2
 snapshot "$SHOTS/screenshot-page3.png" || exit 1
 readlink -f "$SHOTS/screenshot.png" "$SHOTS/screenshot-page3.png"

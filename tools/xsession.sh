@@ -41,17 +41,19 @@ stop() {  # stop PID: ends one process that this script started and reaps it
   return 0
 }
 
-# start_xvfb: starts Xvfb on the first free display of :90..:99 and exports
-# DISPLAY; fails when none could be started. -noreset keeps the server from
-# resetting (and refusing connections meanwhile) whenever its last client leaves.
+# start_xvfb [WxHxD]: starts Xvfb with a screen of that size (1280x800x24 when
+# not given) on the first free display of :90..:99 and exports DISPLAY; fails
+# when none could be started. -noreset keeps the server from resetting (and
+# refusing connections meanwhile) whenever its last client leaves.
+# shellcheck disable=SC2120  # the screen size is optional
 start_xvfb() {
   export QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
-  local n
+  local n screen=${1:-1280x800x24}
   XVFB_PID=''
   for n in $(seq 90 99); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "$screen" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     # Our server, not one that another run started on the same number meanwhile.
     if DISPLAY=":$n" wait_until 10 xdpyinfo >/dev/null 2>&1 && alive "$XVFB_PID"; then

@@ -3,18 +3,24 @@
 # program's start and end, window geometry, pixels of screenshots and the
 # colours and pages the program shows. Sourced after tools/xsession.sh; expects
 # PROG (the program) and WORK (a scratch folder) to be set.
+#
+# Points in the program's windows are given in its own (logical) pixels; the
+# screen's are device pixels, SCALE of them to a logical pixel. A script that
+# runs the program at another scale factor sets SCALE after sourcing this.
 
-PASSED=0 FAILED=0
+PASSED=0 FAILED=0 SCALE=1
 pass() { PASSED=$((PASSED + 1)); echo "PASS  $1"; }
 fail() { FAILED=$((FAILED + 1)); echo "FAIL  $1${2:+ -- $2}"; }
 
-# start_desktop: Xvfb, openbox and a solid desktop colour; sets SW (the
-# screen's width) and ROOT (the root window's id). Exits the script with
-# status 2 when one of them does not start.
+# start_desktop [WxHxD]: Xvfb (with a screen of that size, see start_xvfb),
+# openbox and a solid desktop colour; sets SW and SH (the screen's size) and
+# ROOT (the root window's id). Exits the script with status 2 when one of them
+# does not start.
+# shellcheck disable=SC2120  # the screen size is optional
 start_desktop() {
-  start_xvfb || true
+  start_xvfb "$@" || true
   [ -n "$XVFB_PID" ] || { echo "e2e: could not start Xvfb on :90..:99" >&2; cat "$WORK/xvfb.log" >&2; exit 2; }
-  read -r SW _ < <(xdotool getdisplaygeometry)
+  read -r SW SH < <(xdotool getdisplaygeometry)
 
   openbox >"$WORK/openbox.log" 2>&1 &
   WM_PID=$!
@@ -23,6 +29,15 @@ start_desktop() {
   xsetroot -solid '#2d5a88'  # 45 90 136
   ROOT=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
   ROOT=$((ROOT))
+}
+
+# start_compositor: the xcompmgr compositing manager; exits the script with
+# status 2 when it does not start.
+start_compositor() {
+  xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
+  CM_PID=$!
+  wait_until 10 sh -c 'xwininfo -root -children | grep -q "\"xcompmgr\""' \
+    || { echo "e2e: xcompmgr did not start" >&2; exit 2; }
 }
 
 # --- the program ------------------------------------------------------------------
@@ -69,6 +84,23 @@ form1_geometry() { geometry "$W1"; F1X=$GX F1Y=$GY F1W=$GW F1H=$GH; }
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
+# frame_of WIN: the top-level window that holds WIN: the window manager's
+# frame, or WIN itself (decimal ids).
+frame_of() {
+  local parent
+  parent=$(xwininfo -id "$1" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+  if [ "$((parent))" = "$ROOT" ]; then echo $(($1)); else echo $((parent)); fi
+}
+
+# window_at X Y: moves the pointer to screen X, Y and prints the top-level
+# window under it (the root window where the pointer goes through).
+window_at() {
+  # shellcheck disable=SC2034  # set by the eval below
+  local X Y SCREEN WINDOW
+  eval "$(xdotool mousemove --sync "$1" "$2" getmouselocation --shell)"
+  echo "$WINDOW"
+}
+
 # --- pixels -----------------------------------------------------------------------
 
 SHOT="$WORK/shot.rgb"
@@ -87,7 +119,7 @@ colours_match() {
   shoot
   MISMATCH=''
   for p in $SAMPLES; do
-    got=$(pixel $((F1X + ${p%,*})) $((F1Y + ${p#*,})))
+    got=$(pixel $((F1X + ${p%,*} * SCALE)) $((F1Y + ${p#*,} * SCALE)))
     want=$(expected_at "$p")
     near "$got" "$want" || MISMATCH+="($p) got $got want $want; "
   done
@@ -111,7 +143,8 @@ page_shown() {  # page_shown N: the content window shows page N
   PAGE_SEEN=''
   for i in 0 1 2; do
     read -r x y w h <<<"${PAGE_FEATURE[i]}"
-    k=$(convert -size "${GW}x${GH}" -depth 8 "rgb:$WORK/form2.rgb" -crop "${w}x${h}+$x+$y" +repage -format '%k' info:)
+    k=$(convert -size "${GW}x${GH}" -depth 8 "rgb:$WORK/form2.rgb" \
+      -crop "$((w * SCALE))x$((h * SCALE))+$((x * SCALE))+$((y * SCALE))" +repage -format '%k' info:)
     PAGE_SEEN+="page $i area: $k colours; "
     if [ "$i" = "$1" ]; then ((k > 1)) || ok=1; else ((k == 1)) || ok=1; fi
   done
@@ -123,5 +156,44 @@ check_page() {  # check_page N NAME
 
 click_at() {  # click_at X Y: left click at main-window coordinates
   form1_geometry
-  xdotool mousemove --sync $((F1X + $1)) $((F1Y + $2)) click 1
+  xdotool mousemove --sync $((F1X + $1 * SCALE)) $((F1Y + $2 * SCALE)) click 1
+}
+
+# check_quiet NAME: the program printed nothing on its console.
+check_quiet() {
+  if [ -s "$WORK/vydemo.log" ]; then fail "$1" "$(tr '\n' ' ' <"$WORK/vydemo.log")"; else pass "$1"; fi
+}
+
+# windows_at X Y: the main window is at screen X, Y and the content window at
+# (40, 27) from it; sets WINDOWS_SEEN.
+WINDOWS_SEEN=''
+windows_at() {
+  local want2="$(($1 + 40 * SCALE)),$(($2 + 27 * SCALE))"
+  form1_geometry; geometry "$W2"
+  WINDOWS_SEEN="Form1 at $F1X,$F1Y (want $1,$2), Form2 at $GX,$GY (want $want2)"
+  [ "$F1X,$F1Y" = "$1,$2" ] && [ "$GX,$GY" = "$want2" ]
+}
+
+# check_wm_move X Y NAME: the window manager moves the main window to screen
+# X, Y; both windows go there.
+check_wm_move() {
+  xdotool windowmove "$W1" "$1" "$2"
+  if wait_until 5 windows_at "$1" "$2"; then pass "$3"; else fail "$3" "$WINDOWS_SEEN"; fi
+}
+
+# check_drag X Y NAME: a drag that starts at main-window X, Y moves the main
+# window by the pointer's distance at each of five steps while the button is
+# held, and the content window keeps its place at (40, 27) from it.
+check_drag() {
+  local sx sy dx=$((15 * SCALE)) dy=$((20 * SCALE)) step err=''
+  form1_geometry
+  sx=$F1X sy=$F1Y
+  xdotool mousemove --sync $((F1X + $1 * SCALE)) $((F1Y + $2 * SCALE)) mousedown 1
+  for step in 1 2 3 4 5; do
+    xdotool mousemove_relative --sync -- "$dx" "$dy"
+    wait_until 3 windows_at $((sx + step * dx)) $((sy + step * dy)) || err+="step $step: $WINDOWS_SEEN; "
+  done
+  xdotool mouseup 1
+  wait_until 3 windows_at $((sx + 5 * dx)) $((sy + 5 * dy)) || err+="after release: $WINDOWS_SEEN"
+  if [ -z "$err" ]; then pass "$3"; else fail "$3" "$err"; fi
 }

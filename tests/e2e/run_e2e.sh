@@ -25,13 +25,6 @@ require_tools e2e Xvfb openbox xcompmgr xdotool xwininfo xdpyinfo xsetroot wmctr
 
 start_desktop
 
-start_compositor() {
-  xcompmgr >"$WORK/xcompmgr.log" 2>&1 &
-  CM_PID=$!
-  wait_until 10 sh -c 'xwininfo -root -children | grep -q "\"xcompmgr\""' \
-    || { echo "e2e: xcompmgr did not start" >&2; exit 2; }
-}
-
 # The content window is on top: its plain page background shows the same
 # neutral colour on the screen over two different ellipses of the main window.
 on_top() {
@@ -117,15 +110,10 @@ fi
 
 # Click-through: the pointer over an alpha-0 pixel is over the desktop, over a
 # painted pixel it is over the main window (its frame under openbox).
-FRAME1=$(xwininfo -id "$W1" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-FRAME1=$((FRAME1))
-[ "$FRAME1" = "$ROOT" ] && FRAME1=$((W1))
+FRAME1=$(frame_of "$W1")
 window_under() {  # window_under X Y (main-window coordinates)
-  # shellcheck disable=SC2034  # set by the eval below
-  local X Y SCREEN WINDOW
   form1_geometry
-  eval "$(xdotool mousemove --sync $((F1X + $1)) $((F1Y + $2)) getmouselocation --shell)"
-  echo "$WINDOW"
+  window_at $((F1X + $1)) $((F1Y + $2))
 }
 ON_SURFACE=$(window_under 20 150)
 ON_CLEAR=$(window_under 5 415)
@@ -148,35 +136,11 @@ check_page 0 "back arrow on Seite 1: Form2 still shows page 0"
 
 # A move by the window manager: Form2 follows. The new place leaves room on
 # the screen for the drags below.
-xdotool windowmove "$W1" 100 60
-moved_by_wm() {
-  form1_geometry; geometry "$W2"
-  [ "$F1X,$F1Y" = "100,60" ] && [ "$GX,$GY" = "140,87" ]
-}
-if wait_until 5 moved_by_wm; then pass "Form2 follows a move of Form1 by the window manager"
-else fail "Form2 follows a move of Form1 by the window manager" "Form1 at $F1X,$F1Y (want 100,60), Form2 at $GX,$GY"; fi
+check_wm_move 100 60 "Form2 follows a move of Form1 by the window manager"
 
 # Move by dragging the surface at (300,395): ellipse 4 only, no control, below
-# the content window. Both windows move by the pointer's distance while the
-# button is held.
-form1_geometry
-SX=$F1X SY=$F1Y DX=15 DY=20
-xdotool mousemove --sync $((F1X + 300)) $((F1Y + 395)) mousedown 1
-DRAG_ERR=''
-for step in 1 2 3 4 5; do
-  xdotool mousemove_relative --sync -- "$DX" "$DY"
-  want1="$((SX + step * DX)),$((SY + step * DY))"
-  want2="$((SX + step * DX + 40)),$((SY + step * DY + 27))"
-  follows() {
-    form1_geometry; geometry "$W2"
-    [ "$F1X,$F1Y" = "$want1" ] && [ "$GX,$GY" = "$want2" ]
-  }
-  wait_until 3 follows || DRAG_ERR+="step $step: Form1 at $F1X,$F1Y (want $want1), Form2 at $GX,$GY (want $want2); "
-done
-xdotool mouseup 1
-wait_until 3 follows || DRAG_ERR+="after release: Form1 at $F1X,$F1Y, Form2 at $GX,$GY"
-if [ -z "$DRAG_ERR" ]; then pass "dragging the surface moves Form1, Form2 follows during the drag"
-else fail "dragging the surface moves Form1, Form2 follows during the drag" "$DRAG_ERR"; fi
+# the content window.
+check_drag 300 395 "dragging the surface moves Form1, Form2 follows during the drag"
 
 # Size by dragging at (640,380): X > Width - 30, on ellipse 4. Form2 keeps its
 # place and becomes (W - 160) x (H - 80) during the drag.

@@ -98,11 +98,7 @@ if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "Ctrl+W 
 else fail "Ctrl+W ends the program with status 0" "status $STATUS"; kill_program; fi
 APP_PID=''
 
-if [ -s "$WORK/vydemo.log" ]; then
-  fail "the program prints nothing on its console" "$(tr '\n' ' ' <"$WORK/vydemo.log")"
-else
-  pass "the program prints nothing on its console"
-fi
+check_quiet "the program prints nothing on its console"
 
 echo "$PASSED passed, $FAILED failed"
 ((FAILED == 0))
