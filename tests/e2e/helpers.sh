@@ -61,6 +61,18 @@ start_program() {
   return 1
 }
 
+# require_program: starts the program and checks that both windows show; the
+# script ends here when they do not.
+require_program() {
+  if start_program; then
+    pass "program shows windows titled Form1 and Form2"
+    return 0
+  fi
+  fail "program shows windows titled Form1 and Form2" "$START_SEEN"
+  echo "$PASSED passed, $FAILED failed"
+  exit 1
+}
+
 # wait_program TIMEOUT_S: waits for the program to end; sets STATUS to its exit
 # status, or to "still running" after the timeout.
 wait_program() {

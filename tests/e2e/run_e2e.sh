@@ -49,13 +49,7 @@ COMPOSITED=1
 shoot
 BG=$(pixel 1 1)  # the desktop as the compositor paints it
 
-if start_program; then
-  pass "program shows windows titled Form1 and Form2"
-else
-  fail "program shows windows titled Form1 and Form2" "$START_SEEN"
-  echo "$PASSED passed, $FAILED failed"
-  exit 1
-fi
+require_program
 
 form1_geometry
 if [ "$F1W" = 653 ] && [ "$F1H" = 421 ]; then pass "Form1 is 653 x 421"

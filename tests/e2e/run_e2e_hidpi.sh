@@ -72,13 +72,7 @@ COMPOSITED=1
 shoot
 BG=$(pixel 1 1)  # the window beneath as the compositor shows it
 
-if start_program; then
-  pass "program shows windows titled Form1 and Form2"
-else
-  fail "program shows windows titled Form1 and Form2" "$START_SEEN"
-  echo "$PASSED passed, $FAILED failed"
-  exit 1
-fi
+require_program
 
 form1_geometry
 geometry "$W2"

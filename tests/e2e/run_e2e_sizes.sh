@@ -38,13 +38,7 @@ COMPOSITED=0
 desktop_plain() { shoot; BG=$(pixel 1 1); [ "$BG" = "45 90 136" ]; }
 wait_until 3 desktop_plain
 
-if start_program; then
-  pass "program shows windows titled Form1 and Form2"
-else
-  fail "program shows windows titled Form1 and Form2" "$START_SEEN"
-  echo "$PASSED passed, $FAILED failed"
-  exit 1
-fi
+require_program
 
 # Both limits are told to the window manager.
 HINTS=$(xprop -id "$W1" WM_NORMAL_HINTS 2>&1)
