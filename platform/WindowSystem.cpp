@@ -2,8 +2,12 @@
 
 #include <QByteArrayList>
 #include <QGuiApplication>
+#include <cstdint>
 #include <utility>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/Forms.h"
 #include "platform/wayland/WaylandWindowSystem.h"
@@ -80,6 +84,28 @@ QRect WindowSystem::NativeGeometry(const TForm& form) const {
   return QRect(form.Left(), form.Top(), form.Width(), form.Height());
 }
 
+namespace {
+
+// The first pixel from x on (before w) whose alpha is 0 when `visible`, above
+// 0 when not; w when there is none. Large even areas go four pixels a step.
+int RunEnd(const std::uint32_t* line, int x, int w, bool visible) {
+#ifdef __SSE2__
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i zero = _mm_setzero_si128();
+  // Lanes whose alpha is 0 compare all ones: all four alike gives 0xFFFF
+  // (none visible) or 0 (all visible).
+  const int whole = visible ? 0 : 0xFFFF;
+  for (; x + 4 <= w; x += 4) {
+    const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)), alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(p, zero)) != whole) break;
+  }
+#endif
+  while (x < w && ((line[x] >> 24) != 0) == visible) ++x;
+  return x;
+}
+
+}  // namespace
+
 QRegion WindowSystem::VisibleRegion(const QImage& image, int top, int bottom) {
   std::vector<QRect> rects;
   std::vector<std::pair<int, int>> previous, current;
@@ -91,10 +117,10 @@ QRegion WindowSystem::VisibleRegion(const QImage& image, int top, int bottom) {
     const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
     const int w = image.width();
     for (int x = 0; x < w;) {
-      while (x < w && (line[x] >> 24) == 0) ++x;
+      x = RunEnd(line, x, w, false);
       if (x >= w) break;
       const int start = x;
-      while (x < w && (line[x] >> 24) != 0) ++x;
+      x = RunEnd(line, x, w, true);
       current.emplace_back(start, x);
     }
     if (y > top && current == previous) {
