@@ -200,9 +200,10 @@ void TForm1::PrepareBackImage() {
   // which gives the same pixels as drawing them anew.
   std::unique_ptr<TBitmap>& slot = FBackImage == FBackBuffer1.get() ? FBackBuffer2 : FBackBuffer1;
   const BackgroundKey key{VyTransTabV21->TabIndex(), Width(), Height(), Image1->Picture().Graphic(), DeviceScale()};
-  if (!FBackground || !(FBackgroundKey == key)) {
+  if (!FBackground || FBackgroundForgotten || !(FBackgroundKey == key)) {
     ComposeBackground(key);
     FBackgroundKey = key;
+    FBackgroundForgotten = false;
   }
   slot->Assign(*FBackground);
   FBackImage = slot.get();
@@ -217,7 +218,12 @@ void TForm1::PrepareBackImage() {
 }
 
 void TForm1::ComposeBackground(const BackgroundKey& key) {
-  auto background = std::make_unique<TBitmap>();
+  // The same bitmap each time, made new at its size (its storage serves
+  // again while the window is sized).
+  if (!FBackground) FBackground = std::make_unique<TBitmap>();
+  TBitmap* background = FBackground.get();
+  background->SetSize(0, 0);
+  background->SetScale(key.Scale);
   background->SetWidth(key.Width);
   background->SetHeight(key.Height);
   TCanvas& canvas = *background->Canvas();
@@ -231,10 +237,9 @@ void TForm1::ComposeBackground(const BackgroundKey& key) {
     }
   }
   if (key.Logo) canvas.StretchDraw(Rect(10, 10, 80, 80), *key.Logo);
-  FBackground = std::move(background);
 }
 
-void TForm1::ForgetBackground() { FBackground.reset(); }
+void TForm1::ForgetBackground() { FBackgroundForgotten = true; }
 
 void TForm1::FormPaint(TObject*) {
   if (!FBackImage) return;

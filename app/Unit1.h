@@ -108,9 +108,10 @@ private:
   std::unique_ptr<TBitmap> FBackBuffer1;
   std::unique_ptr<TBitmap> FBackBuffer2;
   // The sheet, the ellipses and the logo for FBackgroundKey; null until the
-  // first rebuild, and after ForgetBackground.
+  // first rebuild, drawn anew at the next one after ForgetBackground.
   std::unique_ptr<TBitmap> FBackground;
   BackgroundKey FBackgroundKey;
+  bool FBackgroundForgotten = false;
   TColor FSheetColor = 0;
   int FAlphaValue = 0;
   bool FisInPrep = false;

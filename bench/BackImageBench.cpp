@@ -72,6 +72,18 @@ void BM_FullFrame(benchmark::State& state) {
   }
 }
 
+// One step of a live resize, as the program runs it: the window's size
+// changes by 8 pixels each way, it composes and presents.
+void BM_ResizeStep(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  bool smaller = false;
+  for (auto _ : state) {
+    smaller = !smaller;
+    vy::Form1->SetBounds(0, 0, smaller ? w - 8 : w, smaller ? h - 8 : h);
+  }
+}
+
 // The least a rebuild can cost: a fresh buffer of the same number of device
 // pixels, filled once.
 void BM_FreshFilledBuffer(benchmark::State& state) {
@@ -94,6 +106,7 @@ void SizeArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_HoverFrame)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PrepareBackImage)->Apply(SizeArgs);
 BENCHMARK(BM_FullFrame)->Apply(SizeArgs);
+BENCHMARK(BM_ResizeStep)->Apply(SizeArgs);
 BENCHMARK(BM_FreshFilledBuffer)->Apply(SizeArgs);
 
 }  // namespace

@@ -67,6 +67,31 @@ QRegion ScaledOutwards(const QRegion& r, double factor) {
   return out;
 }
 
+struct PixelPool::Block {
+  std::unique_ptr<std::uint32_t[]> pixels;
+  size_t capacity = 0;
+};
+
+QImage PixelPool::take(int w, int h) {
+  if (w <= 0 || h <= 0) return {};
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  // Reused while no image is over it and it is not far too large.
+  const bool reuse = FBlock && FBlock.use_count() == 1 && FBlock->capacity >= n && FBlock->capacity / 4 <= n;
+  if (!reuse) {
+    FBlock.reset();
+    auto block = std::make_shared<Block>();
+    block->pixels.reset(new (std::nothrow) std::uint32_t[n]);
+    if (!block->pixels) return {};
+    block->capacity = n;
+    FBlock = std::move(block);
+  }
+  auto* owner = new std::shared_ptr<Block>(FBlock);
+  return QImage(
+      reinterpret_cast<uchar*>(FBlock->pixels.get()), w, h, static_cast<qsizetype>(w) * 4,
+      QImage::Format_ARGB32_Premultiplied, [](void* info) { delete static_cast<std::shared_ptr<Block>*>(info); },
+      owner);
+}
+
 QPainter* TBitmap::Impl::activePainter() {
   if (store.image.isNull()) return nullptr;
   materialize();
@@ -137,13 +162,16 @@ void TBitmap::SetSize(int w, int h) {
     d->whitePending = false;
     return;
   }
-  QImage grown(DevicePixels(w, d->scale), DevicePixels(h, d->scale), QImage::Format_ARGB32_Premultiplied);
+  const int dw = DevicePixels(w, d->scale), dh = DevicePixels(h, d->scale);
+  const int keepW = std::min(dw, old.width());
+  const int keepH = std::min(dh, old.height());
+  // Nothing kept, or only white kept: the new bitmap is white all over, and
+  // the old pixels may go first, so that their storage can serve.
+  const bool allWhite = d->whitePending || keepW <= 0 || keepH <= 0;
+  if (allWhite) old = QImage();
+  QImage grown = d->pool.take(dw, dh);
   if (grown.isNull()) throw std::bad_alloc();
   grown.setDevicePixelRatio(d->scale);
-  const int keepW = std::min(grown.width(), old.width());
-  const int keepH = std::min(grown.height(), old.height());
-  // Nothing kept, or only white kept: the new bitmap is white all over.
-  const bool allWhite = d->whitePending || keepW <= 0 || keepH <= 0;
   if (allWhite && !d->handleTaken) {
     d->whitePending = true;
     old = std::move(grown);
@@ -167,7 +195,8 @@ void TBitmap::Assign(const TBitmap& source) {
     d->width = source.d->width;
     d->height = source.d->height;
     d->scale = source.d->scale;
-    d->store.image = from.isNull() ? QImage() : QImage(from.size(), QImage::Format_ARGB32_Premultiplied);
+    d->store.image = QImage();
+    if (!from.isNull()) d->store.image = d->pool.take(from.width(), from.height());
     if (!from.isNull() && d->store.image.isNull()) throw std::bad_alloc();
     d->store.image.setDevicePixelRatio(d->scale);
     d->base = nullptr;

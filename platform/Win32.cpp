@@ -53,8 +53,10 @@ FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, 
                     w.frame.devicePixelRatio() == scale && w.sourceConstant == constant &&
                     w.sourcePerPixel == perPixel;
   if (!same) {
-    w.source = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-    w.frame = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    w.source = QImage();
+    w.frame = QImage();
+    w.source = w.sourcePool.take(area.width(), area.height());
+    w.frame = w.framePool.take(area.width(), area.height());
     if (w.source.isNull() || w.frame.isNull()) throw std::bad_alloc();
     w.frame.setDevicePixelRatio(scale);
     w.sourceConstant = constant;

@@ -30,8 +30,26 @@ QRegion ScaledOutwards(const QRegion& r, double factor);
 // Sets what DeviceScale() answers; 0 goes back to the primary screen's.
 void SetDeviceScale(double scale);
 
+// Storage for images that change size often (a window's frames, its back
+// buffers): an image taken within the storage's capacity reuses it, so that
+// sizing a window does not fault in fresh memory at every step. The memory
+// lives as long as any image over it; storage that an image still uses is
+// never handed out again.
+class PixelPool {
+public:
+  // A premultiplied image of w x h device pixels with undefined contents;
+  // null when there is no memory for it. Release the pool's previous image
+  // first for its storage to be reused.
+  QImage take(int w, int h);
+
+private:
+  struct Block;
+  std::shared_ptr<Block> FBlock;
+};
+
 struct TBitmap::Impl {
   GraphicImage store;
+  PixelPool pool;
   int width = 0;   // a bitmap may be 0 pixels in one direction and not the other
   int height = 0;
   double scale = 1;

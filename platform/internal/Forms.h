@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRegion>
 
+#include "platform/internal/Bitmap.h"
 #include "platform/internal/Controls.h"
 
 namespace vy {
@@ -23,6 +24,7 @@ public:
   // ratio is the density it was composed at.
   QImage frame;
   QImage source;           // what the frame was made from, to find what changes
+  PixelPool framePool, sourcePool;
   std::uint32_t sourceConstant = 255;
   bool sourcePerPixel = true;
   // The bitmap the source was assigned from, its generation then, and the
