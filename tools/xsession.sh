@@ -41,9 +41,11 @@ stop() {  # stop PID: ends one process that this script started and reaps it
   return 0
 }
 
-# start_xvfb: starts Xvfb on the first free display of :90..:99 and exports
-# DISPLAY; fails when none could be started. -noreset keeps the server from
-# resetting (and refusing connections meanwhile) whenever its last client leaves.
+# start_xvfb: starts Xvfb with a screen of XVFB_SIZE on the first free display
+# of :90..:99 and exports DISPLAY; fails when none could be started. -noreset
+# keeps the server from resetting (and refusing connections meanwhile)
+# whenever its last client leaves.
+XVFB_SIZE=1280x800
 start_xvfb() {
   export QT_QPA_PLATFORM=xcb
   unset WAYLAND_DISPLAY
@@ -51,7 +53,7 @@ start_xvfb() {
   XVFB_PID=''
   for n in $(seq 90 99); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    Xvfb ":$n" -screen 0 "${XVFB_SIZE}x24" -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     # Our server, not one that another run started on the same number meanwhile.
     if DISPLAY=":$n" wait_until 10 xdpyinfo >/dev/null 2>&1 && alive "$XVFB_PID"; then
