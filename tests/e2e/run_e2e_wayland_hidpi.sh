@@ -6,8 +6,8 @@
 #
 # Run 1: one output of scale 2 (1280 x 800 pixels, 2560 x 1600 device pixels),
 # over the window beneath (vyunderlay): the picture's size and sharpness, the
-# tabs, the back arrow, a click through an alpha-0 pixel, the content window's
-# place and corners, the close circle. Run 2: two outputs side by side, of
+# tabs, the back arrow, the content window's place and corners, sizing, a
+# click through an alpha-0 pixel, the close circle. Run 2: two outputs side by side, of
 # scale 1 and 2: the main window, dragged from one to the other and back, is
 # composed at each one's density and keeps working. Prints one line per check
 # and "N passed, M failed"; exits non-zero when a check fails. Everything it
