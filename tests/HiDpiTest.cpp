@@ -170,6 +170,30 @@ TEST_F(HiDpiTest, TheMainWindowIsComposedAndShownInDevicePixels) {
   EXPECT_EQ(region.boundingRect(), ToDevice(FormWidgetOf(Form2)->windowRegion.boundingRect(), scale));
 }
 
+// Where the content window is shown inside the main window, the compositor is
+// handed the region that is hit in pixels, whatever the density the frame is
+// composed at: every visible device pixel falls in it, transparent pixels far
+// from the picture stay out.
+TEST_F(HiDpiTest, InsideTheMainWindowTheRegionThatIsHitIsInPixels) {
+  if (qgetenv("VY_WINDOW_SYSTEM") != "wayland") GTEST_SKIP() << "runs as hidpi_test_wayland_side";
+  showMain();
+  Form1->HeartbeatTimer(nullptr);
+  const QImage& frame = main()->frame;
+  const QRegion hit = main()->mask();
+  EXPECT_TRUE(QRect(0, 0, 653, 421).contains(hit.boundingRect())) << "within the window, in pixels";
+  int missed = 0;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      if (qAlpha(frame.pixel(x, y)) && !hit.contains(QPoint(static_cast<int>(x / scale), static_cast<int>(y / scale))))
+        ++missed;
+  EXPECT_EQ(missed, 0) << "no visible pixel is cut out";
+  // (5,220) is transparent; a region of device pixels taken for pixels would
+  // hold it, as it holds (2,110) on ellipse 1.
+  EXPECT_FALSE(hit.contains(QPoint(5, 220)));
+  EXPECT_EQ(NativeWidget(Form2)->geometry(), QRect(40, 27, 653 - 160, 421 - 80));
+  EXPECT_TRUE(hit.contains(QPoint(40 + 20, 27 + 170))) << "the content window's page is hit";
+}
+
 TEST_F(HiDpiTest, AtTwiceTheDensityThePictureIsTheSceneDrawnAtTwiceTheSize) {
   if (scale != 2) GTEST_SKIP() << "the drawn reference is at twice the size";
   showMain();

@@ -8,18 +8,43 @@
 # After start_weston: WAYLAND_DISPLAY and XDG_RUNTIME_DIR name weston's
 # private socket, DISPLAY still names the Xvfb (for xdotool), and
 # WAYLAND_CLIENT runs a program as a Wayland client with no X display.
+# Screenshots and the Xvfb show weston's outputs side by side in the same
+# places, in device pixels, so that a point of a screenshot is where xdotool
+# puts the pointer to reach it.
 
 # shellcheck source=tools/xsession.sh
 . "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 WESTON_PID=''
-WESTON_WIDTH=1280 WESTON_HEIGHT=800
+WESTON_WIDTH=1280 WESTON_HEIGHT=800  # each output, in pixels
 WESTON_BACKGROUND=2d5a88  # the desktop, drawn by weston's shell
+# Set by start_weston: the screen in device pixels (all outputs), and where
+# each output starts on it.
+WESTON_SHOT_WIDTH=0 WESTON_SHOT_HEIGHT=0
+WESTON_OUTPUT_LEFT=()
 
-# start_weston: starts Xvfb and weston inside it, and waits until weston's
-# desktop is drawn; fails (with its log in $WORK/weston.log) otherwise.
+# start_weston [SCALE...]: starts Xvfb and weston inside it, with one output
+# per SCALE (one at scale 1 unless told) from left to right, and waits until
+# weston's desktop is drawn; fails (with its log in $WORK/weston.log)
+# otherwise. An output at scale S has S times as many device pixels each way;
+# weston-screenshooter lays the outputs out right only in ascending scale.
 start_weston() {
-  start_xvfb || return 1
+  local scales=("$@") i id left=0 outputs=''
+  ((${#scales[@]})) || scales=(1)
+  WESTON_OUTPUT_LEFT=() WESTON_SHOT_HEIGHT=0
+  for i in "${!scales[@]}"; do
+    WESTON_OUTPUT_LEFT+=("$left")
+    left=$((left + WESTON_WIDTH * scales[i]))
+    ((WESTON_HEIGHT * scales[i] > WESTON_SHOT_HEIGHT)) && WESTON_SHOT_HEIGHT=$((WESTON_HEIGHT * scales[i]))
+    # The x11 backend names its outputs X1, X2, ...
+    outputs+="[output]
+name=X$((i + 1))
+mode=${WESTON_WIDTH}x$WESTON_HEIGHT
+scale=${scales[i]}
+"
+  done
+  WESTON_SHOT_WIDTH=$left
+  start_xvfb "${WESTON_SHOT_WIDTH}x${WESTON_SHOT_HEIGHT}x24" || return 1
   export XDG_RUNTIME_DIR="$WORK/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
   # A plain desktop in one colour, no panel (its clock would change pixels and
@@ -36,12 +61,13 @@ animation=none
 close-animation=none
 startup-animation=none
 focus-animation=none
+$outputs
 EOF
   # --idle-time=0: otherwise weston blanks the screen after 300 s and stops
   # repainting. --debug: weston-screenshooter needs it. --use-pixman: without
   # a GPU the default renderer runs GL in software (llvmpipe).
   weston --backend=x11-backend.so --use-pixman --idle-time=0 --debug \
-    --width="$WESTON_WIDTH" --height="$WESTON_HEIGHT" --socket="vy-weston-$$" \
+    --output-count="${#scales[@]}" --socket="vy-weston-$$" \
     --config="$WORK/weston.ini" >"$WORK/weston.log" 2>&1 &
   WESTON_PID=$!
   export WAYLAND_DISPLAY="vy-weston-$$" QT_QPA_PLATFORM=wayland
@@ -52,11 +78,19 @@ EOF
       weston_shot "$WORK/ready.rgb" && read -r r g b < <(od -An -tu1 -N3 "$WORK/ready.rgb") &&
       [ "$r $g $b" = "$((16#${WESTON_BACKGROUND:0:2})) $((16#${WESTON_BACKGROUND:2:2})) $((16#${WESTON_BACKGROUND:4:2}))" ]
   }
-  wait_until 20 weston_ready
+  wait_until 20 weston_ready || return 1
+  # Each output is a window of its own at the Xvfb's corner: beside one
+  # another, as in the screenshots.
+  for i in "${!scales[@]}"; do
+    ((i > 0)) || continue
+    id=$(xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"Weston Compositor - X$((i + 1))\".*/\1/p")
+    [ -n "$id" ] && xdotool windowmove "$id" "${WESTON_OUTPUT_LEFT[i]}" 0 || return 1
+  done
 }
 
 # weston_shot FILE: the screen as raw RGB, 3 bytes a pixel, rows top to bottom
-# (WESTON_WIDTH x WESTON_HEIGHT). The pointer is part of the picture.
+# (WESTON_SHOT_WIDTH x WESTON_SHOT_HEIGHT); fails when it comes out of another
+# size. The pointer is part of the picture.
 weston_shot() {
   local dir="$WORK/shots" png
   rm -rf "$dir" && mkdir "$dir" || return 1
@@ -64,7 +98,8 @@ weston_shot() {
   # current folder.
   (cd "$dir" && timeout 10 weston-screenshooter) >/dev/null 2>&1 || return 1
   for png in "$dir"/*.png; do
-    [ -f "$png" ] && convert "$png" -alpha off -depth 8 "rgb:$1" && return 0
+    [ -f "$png" ] && convert "$png" -alpha off -depth 8 "rgb:$1" &&
+      [ "$(stat -c %s "$1")" = $((WESTON_SHOT_WIDTH * WESTON_SHOT_HEIGHT * 3)) ] && return 0
   done
   return 1
 }
@@ -84,14 +119,20 @@ weston_move() {
   xdotool mousemove --sync "$3" "$4" mouseup 1 keyup super
 }
 
-# Replaces the X session's cleanup: the clients go first, then weston (its
-# shell and keyboard helpers end with it), then the X server.
+# stop_weston: the clients go first, then weston (its shell and keyboard
+# helpers end with it), then the X server; start_weston may follow.
 WESTON_CLIENT_PIDS=()
-weston_cleanup() {
+stop_weston() {
   local pid
   stop "$APP_PID"; APP_PID=''
   for pid in "${WESTON_CLIENT_PIDS[@]}"; do stop "$pid"; done
+  WESTON_CLIENT_PIDS=()
   stop "$WESTON_PID"; WESTON_PID=''
+  stop "$XVFB_PID"; XVFB_PID=''
+}
+# Replaces the X session's cleanup.
+weston_cleanup() {
+  stop_weston
   cleanup
 }
 trap weston_cleanup EXIT

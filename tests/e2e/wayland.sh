@@ -1,0 +1,276 @@
+# shellcheck shell=bash disable=SC2034  # what these set is read by the scripts that source them
+# Checks shared by the end-to-end scripts that drive the program on weston:
+# the compositor, the window beneath the program, finding the main window on
+# the screen, clicking in it, the colours and pages it shows, the program's
+# start and end. Sourced after tools/westonsession.sh; expects PROG (the
+# program), UNDERLAY (the window program that lies beneath it) and WORK to be
+# set, and WHO to name the script in its messages.
+#
+# Screenshots are in device pixels, and so are F1X F1Y F1W F1H, the main
+# window's place and size found on them. Points in the main window are given
+# in its pixels, DPR device pixels each way (the scale of the output it is
+# on, 1 unless set).
+
+# shellcheck source=tests/e2e/pixels.sh
+. "$(dirname "${BASH_SOURCE[0]}")/pixels.sh"
+
+PASSED=0 FAILED=0
+pass() { PASSED=$((PASSED + 1)); echo "PASS  $1"; }
+fail() { FAILED=$((FAILED + 1)); echo "FAIL  $1${2:+ -- $2}$(program_note)"; }
+skip() { echo "SKIP  $1${2:+ -- $2}"; }
+
+# ended: true when the program has ended; sets APP_STATUS to its exit status
+# (reaped once: a second wait would not tell it).
+APP_STATUS=''
+ended() {
+  [ -n "$APP_STATUS" ] && return 0
+  alive "$APP_PID" && return 1
+  wait "$APP_PID" 2>/dev/null; APP_STATUS=$?
+}
+
+# program_note: why nothing may have changed on the screen: the program ended.
+program_note() {
+  [ -n "$APP_PID" ] && ended || return 0
+  printf ' (the program has ended with status %s; its console: %s)' "$APP_STATUS" "$(tr '\n' ' ' <"$WORK/vydemo.log")"
+}
+
+# --- compositor -------------------------------------------------------------------
+
+DPR=1
+SHOT="$WORK/shot.rgb"
+COMPOSITED=1
+shoot() { weston_shot "$SHOT"; }
+rgb() { echo "$((16#${1:0:2})) $((16#${1:2:2})) $((16#${1:4:2}))"; }
+
+# start_compositor [SCALE...]: weston with one output per SCALE, as
+# start_weston; sets SW SH (the screen in device pixels) and BG (its desktop
+# colour). Exits the script with status 2 when weston does not start.
+start_compositor() {
+  if ! start_weston "$@"; then
+    echo "$WHO: weston did not start" >&2
+    tail -n 20 "$WORK/weston.log" "$WORK/xvfb.log" >&2 2>/dev/null
+    exit 2
+  fi
+  SW=$WESTON_SHOT_WIDTH SH=$WESTON_SHOT_HEIGHT
+  BG=$(rgb "$WESTON_BACKGROUND")
+  PARK_X=$((SW - 1)) PARK_Y=$((SH - 1))
+}
+
+# The pointer is drawn into screenshots; between checks it rests at PARK_X,
+# PARK_Y, the bottom-right corner of the screen unless set, where at most one
+# pixel of it is on the screen.
+park_pointer() { xdotool mousemove --sync "$PARK_X" "$PARK_Y"; }
+
+# The underlay: a colour of its own, so that the test sees when it is up.
+UNDERLAY_COLOUR=405060
+UNDERLAY_PID=''
+start_underlay() {
+  # No decorations: it is frameless anyway, and so Qt loads no EGL for it.
+  "${WAYLAND_CLIENT[@]}" QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$UNDERLAY" "$UNDERLAY_COLOUR" >"$WORK/underlay.log" 2>&1 &
+  UNDERLAY_PID=$!
+  WESTON_CLIENT_PIDS+=("$UNDERLAY_PID")
+  # shellcheck disable=SC2317  # run by wait_until
+  underlay_shown() {
+    shoot && [ "$(pixel 1 1)" = "$(rgb "$UNDERLAY_COLOUR")" ] && [ "$(pixel $((SW - 40)) $((SH - 40)))" = "$(rgb "$UNDERLAY_COLOUR")" ]
+  }
+  if ! wait_until 20 underlay_shown; then
+    echo "$WHO: the underlay window did not show" >&2
+    cat "$WORK/underlay.log" >&2
+    exit 2
+  fi
+  BG=$(rgb "$UNDERLAY_COLOUR")
+}
+stop_underlay() {
+  stop "$UNDERLAY_PID"; UNDERLAY_PID=''
+  WESTON_CLIENT_PIDS=()
+  BG=$(rgb "$WESTON_BACKGROUND")
+}
+
+# --- finding the main window ------------------------------------------------------
+
+# colour_box "R G B": "X0 Y0 X1 Y1", the bounding box of the pixels of the
+# last screenshot within about 5 of that colour; fails when there are none.
+colour_box() {
+  local r g b box w h x y
+  read -r r g b <<<"$1"
+  box=$(convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" -fill black -fuzz 2% +opaque "rgb($r,$g,$b)" \
+    -fill white -opaque "rgb($r,$g,$b)" -format '%@' info: 2>/dev/null)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+  w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+  ((w > 0 && h > 0 && x < SW && y < SH)) || return 1
+  echo "$x $y $((x + w - 1)) $((y + h - 1))"
+}
+
+# span x|y N "R G B": "FIRST LAST", the first and the last pixel of screen
+# row (x) or column (y) N in the last screenshot within 4 of the colour, as
+# X or Y coordinates; fails when none is.
+span() {
+  local crop
+  if [ "$1" = x ]; then crop="${SW}x1+0+$2"; else crop="1x$SH+$2+0"; fi
+  convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" -crop "$crop" -depth 8 rgb:- |
+    od -An -tu1 -v -w3 | awk -v C="$3" 'BEGIN { split(C, c, " ") }
+      { ok = 1; for (i = 1; i <= 3; i++) { d = $i - c[i]; if (d < -4 || d > 4) ok = 0 }
+        if (ok) { if (first == "") first = NR - 1; last = NR - 1 } }
+      END { if (first == "") exit 1; print first, last }'
+}
+
+# locate TAB: finds the main window in the last screenshot by its first
+# ellipse, the circle in (0,0)-(200,200), in the colours of TAB; sets F1X F1Y.
+# Of that circle only a strip at the left is seen: the tab strip hides its
+# top, the logo its upper left, the content window the rest. Its leftmost
+# pixels lie on the window's left edge; in the column 5 pixels right of them
+# it spans rows symmetric about its middle, 100 pixels down less half a device
+# pixel.
+LOCATE_SEEN=''
+locate() {
+  local colour x0 y0 y1 _
+  brushes "$1"
+  colour=$(composed "$E1")
+  if ! read -r x0 _ _ _ < <(colour_box "$colour"); then
+    LOCATE_SEEN="no pixels of ellipse 1 of Seite $(($1 + 1)) ($colour) on the screen"
+    return 1
+  fi
+  if ! read -r y0 y1 < <(span y $((x0 + 5 * DPR)) "$colour") || (((y0 + y1) % 2 == 0)); then
+    LOCATE_SEEN="ellipse 1 ($colour) at x $x0, but not as a circle in the column 5 pixels right of it"
+    return 1
+  fi
+  F1X=$x0 F1Y=$(((y0 + y1 + 1) / 2 - 100 * DPR))
+  LOCATE_SEEN="main window at $F1X,$F1Y"
+}
+
+# look TAB: takes a screenshot and finds the main window in it.
+look() { shoot && locate "$1"; }
+
+# measure TAB: sets F1W F1H from the last screenshot (main window found).
+# Ellipse 5 runs off the right edge in row 60, and the content window, which
+# ends 120 pixels before that edge, does not cover its end there; ellipse 4
+# runs off the bottom edge in column 100, below the content window.
+measure() {
+  local _ x1 y1
+  brushes "$1"
+  F1W='?' F1H='?'
+  read -r _ x1 < <(span x $((F1Y + 60 * DPR)) "$(composed "$E5")") || return 1
+  read -r _ y1 < <(span y $((F1X + 100 * DPR)) "$(composed "$E4")") || return 1
+  F1W=$((x1 + 1 - F1X)) F1H=$((y1 + 1 - F1Y))
+}
+
+# at X Y: "SX SY", the screen's device pixel at main-window point X, Y.
+at() { echo "$((F1X + $1 * DPR)) $((F1Y + $2 * DPR))"; }
+
+click_at() {  # click_at X Y: left click at main-window coordinates (window found)
+  # shellcheck disable=SC2046  # two coordinates
+  xdotool mousemove --sync $(at "$1" "$2") click 1
+  park_pointer
+}
+
+# --- checks on the picture --------------------------------------------------------
+
+# colours_match TAB: the sample points show the ellipses of TAB.
+MISMATCH=''
+colours_match() {
+  local p got want
+  if ! look "$1"; then MISMATCH=$LOCATE_SEEN; return 1; fi
+  MISMATCH=''
+  for p in $SAMPLES; do
+    # shellcheck disable=SC2046  # two coordinates
+    got=$(pixel $(at "${p%,*}" "${p#*,}"))
+    want=$(expected_at "$p")
+    near "$got" "$want" || MISMATCH+="($p) got $got want $want; "
+  done
+  [ -z "$MISMATCH" ]
+}
+check_colours() {  # check_colours TAB NAME
+  if wait_until 5 colours_match "$1"; then pass "$2"; else fail "$2" "$MISMATCH"; fi
+}
+
+# The content window lies at (40, 27) in the main window, its page's plain
+# background on top of the main window's picture. page_background TAB: two of
+# its points over different ellipses show the same neutral colour, PAGE_BG.
+CX=40 CY=27
+PAGE_BG='' PAGE_BG_SEEN=''
+page_background() {
+  local a b c
+  if ! look "$1"; then PAGE_BG_SEEN=$LOCATE_SEEN; return 1; fi
+  # shellcheck disable=SC2046  # two coordinates
+  a=$(pixel $(at $((CX + 20)) $((CY + 150))))
+  # shellcheck disable=SC2046
+  b=$(pixel $(at $((CX + 300)) $((CY + 300))))
+  PAGE_BG_SEEN="main window at $F1X,$F1Y; at content window (20,150): $a, at (300,300): $b"
+  read -ra c <<<"$a"
+  near "$a" "$b" 2 && near "$a" "${c[0]} ${c[0]} ${c[0]}" 2 && PAGE_BG=$a
+}
+
+# Rounded corners: the content window (CW x CH) has a region, a round
+# rectangle inset by 3 with 40 x 40 corners, so (5,5) and its mirrors lie
+# outside it and show the main window; points near the corners but inside show
+# the page. corners_rounded: so it is on the screen (PAGE_BG found).
+CW=493 CH=341
+CORNER_SEEN=''
+corners_rounded() {
+  local p x y got
+  CORNER_SEEN=''
+  [ -n "$PAGE_BG" ] || { CORNER_SEEN='no page background found at main window + (40, 27)'; return 1; }
+  look 0 || { CORNER_SEEN=$LOCATE_SEEN; return 1; }
+  for p in 5,5 $((CW - 6)),5 5,$((CH - 6)) $((CW - 6)),$((CH - 6)); do
+    read -r x y < <(at $((CX + ${p%,*})) $((CY + ${p#*,})))
+    got=$(pixel "$x" "$y")
+    near "$got" "$PAGE_BG" 6 && CORNER_SEEN+="outside ($p) shows the page colour $got; "
+  done
+  for p in 12,40 $((CW - 25)),25 25,$((CH - 25)) $((CW - 25)),$((CH - 25)); do
+    read -r x y < <(at $((CX + ${p%,*})) $((CY + ${p#*,})))
+    got=$(pixel "$x" "$y")
+    near "$got" "$PAGE_BG" 2 || CORNER_SEEN+="inside ($p) shows $got, not the page colour $PAGE_BG; "
+  done
+  [ -z "$CORNER_SEEN" ]
+}
+
+# Features of the three pages, as rectangles in the content window that show
+# something on their own page and plain page background on the others: the
+# tail of the second caption on page 0, the bottom edge of the radio group on
+# page 1, the middle of the portrait on page 2.
+PAGE_FEATURE=('200 66 50 13' '20 103 150 6' '226 150 40 40')
+PAGE_SEEN=''
+page_shown() {  # page_shown TAB N: the content window shows page N
+  local i x y w h k ok=0
+  if ! look "$1"; then PAGE_SEEN=$LOCATE_SEEN; return 1; fi
+  PAGE_SEEN="main window at $F1X,$F1Y; "
+  for i in 0 1 2; do
+    read -r x y w h <<<"${PAGE_FEATURE[i]}"
+    read -r x y < <(at $((CX + x)) $((CY + y)))
+    k=$(convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" \
+      -crop "$((w * DPR))x$((h * DPR))+$x+$y" +repage -format '%k' info:)
+    PAGE_SEEN+="page $i area: $k colours; "
+    if [ "$i" = "$2" ]; then ((k > 1)) || ok=1; else ((k == 1)) || ok=1; fi
+  done
+  return $ok
+}
+check_page() {  # check_page TAB N NAME
+  if wait_until 5 page_shown "$1" "$2"; then pass "$3"; else fail "$3" "$PAGE_SEEN"; fi
+}
+
+# --- the program ------------------------------------------------------------------
+
+# wait_program TIMEOUT_S: waits for the program to end; sets STATUS to its exit
+# status, or to "still running" after the timeout.
+wait_program() {
+  if wait_until "$1" ended; then STATUS=$APP_STATUS; else STATUS='still running'; fi
+}
+
+# start_program: starts the program and waits until its main window is on the
+# screen (first tab), with its size measured. Weston puts it on the output
+# where the pointer is.
+START_SEEN=''
+start_program() {
+  "${WAYLAND_CLIENT[@]}" "$PROG" >"$WORK/vydemo.log" 2>&1 &
+  APP_PID=$! APP_STATUS=''
+  park_pointer
+  # shellcheck disable=SC2317  # run by wait_until
+  shown() { ! ended && look 0; }
+  if wait_until 20 shown; then
+    measure 0
+    return 0
+  fi
+  START_SEEN="$LOCATE_SEEN$(program_note)"
+  return 1
+}
+end_program() { stop "$APP_PID"; APP_PID=''; }
