@@ -1,6 +1,6 @@
-// The demo on a high-density screen (the test runs with QT_SCALE_FACTOR set):
-// the main window is composed in device pixels, and everything the program
-// measures stays in pixels.
+// The demo on a high-density screen (the test runs on headless screens of
+// another density, see tests/CMakeLists.txt): the main window is composed in
+// device pixels, and everything the program measures stays in pixels.
 #include <gtest/gtest.h>
 
 #include <QPainterPath>
@@ -24,7 +24,7 @@ struct HiDpiTest : AppFixture {
   void SetUp() override {
     AppFixture::SetUp();
     scale = DeviceScale();
-    if (scale == 1) GTEST_SKIP() << "runs only with a device scale set (QT_SCALE_FACTOR)";
+    if (scale == 1) GTEST_SKIP() << "runs only on a screen of another density than 1";
   }
   FormWidget* main() { return FormWidgetOf(Form1); }
 };
