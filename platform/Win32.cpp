@@ -95,8 +95,7 @@ FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, 
           break;
         }
       }
-    MultiplyRun(in + first, out + first, n, constant, perPixel ? 0 : 0xFF000000u);
-    std::memcpy(kept + first, in + first, static_cast<size_t>(n) * 4);
+    MultiplyRun(in + first, out + first, n, constant, perPixel ? 0 : 0xFF000000u, kept + first);
     top = std::min(top, row);
     bottom = row;
     left = std::min(left, look.left() + first);

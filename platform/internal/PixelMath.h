@@ -25,8 +25,10 @@ inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a) {
 inline std::uint32_t BlendOver(std::uint32_t dst, std::uint32_t src) { return src + ByteMul(dst, 255 - (src >> 24)); }
 
 // out[i] = ByteMul(in[i] | opaque, a) for a run of pixels; `opaque` is
-// 0xFF000000 to count every pixel as opaque, else 0.
-inline void MultiplyRun(const std::uint32_t* in, std::uint32_t* out, int n, std::uint32_t a, std::uint32_t opaque) {
+// 0xFF000000 to count every pixel as opaque, else 0. With `copy`, also
+// copy[i] = in[i], in the same pass over the pixels.
+inline void MultiplyRun(const std::uint32_t* in, std::uint32_t* out, int n, std::uint32_t a, std::uint32_t opaque,
+                        std::uint32_t* copy = nullptr) {
   int i = 0;
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
@@ -34,7 +36,9 @@ inline void MultiplyRun(const std::uint32_t* in, std::uint32_t* out, int n, std:
   const __m128i half = _mm_set1_epi16(0x80);
   const __m128i alpha = _mm_set1_epi32(static_cast<int>(opaque));
   for (; i + 4 <= n; i += 4) {
-    const __m128i p = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), alpha);
+    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (copy) _mm_storeu_si128(reinterpret_cast<__m128i*>(copy + i), source);
+    const __m128i p = _mm_or_si128(source, alpha);
     __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), factor);
     __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(p, zero), factor);
     lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
@@ -42,7 +46,10 @@ inline void MultiplyRun(const std::uint32_t* in, std::uint32_t* out, int n, std:
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
   }
 #endif
-  for (; i < n; ++i) out[i] = ByteMul(in[i] | opaque, a);
+  for (; i < n; ++i) {
+    if (copy) copy[i] = in[i];
+    out[i] = ByteMul(in[i] | opaque, a);
+  }
 }
 
 }  // namespace vy
