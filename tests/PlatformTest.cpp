@@ -18,6 +18,7 @@
 #include "platform/StringList.h"
 #include "platform/Win32.h"
 #include "platform/internal/Painting.h"
+#include "platform/internal/PixelMath.h"
 
 using namespace vy;
 using namespace vy::test;
@@ -500,4 +501,25 @@ TEST(Canvas, StretchingAPictureAgainGivesThePixelsOfScalingItAnew) {
         }
       }
   }
+}
+
+TEST(PixelMath, ConstantAlphaOverARunIsEachPixelsOwnProduct) {
+  // Every length up to a few vector widths, at every offset the runs start
+  // at, over pixels with all kinds of channel values.
+  std::vector<std::uint32_t> in(80), out(80), copy(80);
+  std::uint32_t seed = 12345;
+  for (auto& p : in) p = seed = seed * 1103515245u + 12345u;
+  for (std::uint32_t a : {0u, 1u, 128u, 254u, 255u})
+    for (std::uint32_t opaque : {0u, 0xFF000000u})
+      for (int start = 0; start < 8; ++start)
+        for (int n = 0; start + n <= 72; ++n) {
+          std::fill(out.begin(), out.end(), 0xDEADBEEFu);
+          std::fill(copy.begin(), copy.end(), 0xDEADBEEFu);
+          MultiplyRun(in.data() + start, out.data() + start, n, a, opaque, copy.data() + start);
+          for (int i = 0; i < 80; ++i) {
+            const bool inside = i >= start && i < start + n;
+            ASSERT_EQ(out[i], inside ? ByteMul(in[i] | opaque, a) : 0xDEADBEEFu) << a << " " << n << " at " << i;
+            ASSERT_EQ(copy[i], inside ? in[i] : 0xDEADBEEFu) << a << " " << n << " at " << i;
+          }
+        }
 }
