@@ -172,15 +172,14 @@ void TBitmap::SetSize(int w, int h) {
   QImage grown = d->pool.take(dw, dh);
   if (grown.isNull()) throw std::bad_alloc();
   grown.setDevicePixelRatio(d->scale);
-  if (allWhite && !d->handleTaken) {
+  if (allWhite) {
     d->whitePending = true;
     old = std::move(grown);
     return;
   }
   grown.fill(0xFFFFFFFFu);
-  if (!allWhite)
-    for (int y = 0; y < keepH; ++y)
-      std::memcpy(grown.scanLine(y), old.constScanLine(y), static_cast<size_t>(keepW) * 4);
+  for (int y = 0; y < keepH; ++y)
+    std::memcpy(grown.scanLine(y), old.constScanLine(y), static_cast<size_t>(keepW) * 4);
   d->whitePending = false;
   old = std::move(grown);
 }
@@ -221,7 +220,6 @@ TCanvas* TBitmap::Canvas() {
   if (!d->canvas) {
     d->canvas = std::make_unique<TCanvas>();
     d->canvas->impl().dc.painter = [impl = d.get()] { return impl->activePainter(); };
-    d->canvas->impl().dc.image = &d->store.image;
     d->canvas->impl().dc.bitmap = d.get();
   }
   return d->canvas.get();

@@ -15,6 +15,12 @@ QTransform DeviceContext::worldTransform() const {
   return QTransform(xform.eM11, xform.eM12, xform.eM21, xform.eM22, xform.eDx, xform.eDy);
 }
 
+const QImage* DeviceContext::image() const {
+  if (!bitmap) return nullptr;
+  bitmap->materialize();
+  return &bitmap->store.image;
+}
+
 void DeviceContext::touch(const QPainter& p, const QRectF& area) const {
   if (bitmap) bitmap->touch(p.deviceTransform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
@@ -42,20 +48,18 @@ QPainter* TCanvas::Impl::begin(const QRectF& area) {
 TCanvas::TCanvas() : d(std::make_unique<Impl>()) {}
 TCanvas::~TCanvas() = default;
 
-HDC TCanvas::Handle() {
-  // Whoever holds the handle may read the pixels behind it.
-  if (TBitmap::Impl* bitmap = d->dc.bitmap) {
-    bitmap->materialize();
-    bitmap->handleTaken = true;
-  }
-  return &d->dc;
-}
+HDC TCanvas::Handle() { return &d->dc; }
 
 namespace {
 
 void FillPixels(QImage& image, const QRect& box, uint32_t value) {
   uchar* bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
+  if (value == 0 && box.left() == 0 && box.width() * 4 == stride) {
+    // Whole rows of zeros: one block, which the C library clears fastest.
+    std::memset(bits + box.top() * stride, 0, static_cast<size_t>(stride) * static_cast<size_t>(box.height()));
+    return;
+  }
   for (int y = box.top(); y <= box.bottom(); ++y) {
     auto* line = reinterpret_cast<uint32_t*>(bits + y * stride);
     std::fill(line + box.left(), line + box.left() + box.width(), value);

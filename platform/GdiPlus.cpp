@@ -204,7 +204,7 @@ Status TGPGraphics::FillEllipse(const TGPBrush* brush, int x, int y, int width, 
   // Anti-aliased on a bitmap: straight onto its pixels, with the raster
   // engine's colour and blending arithmetic.
   constexpr int kDirectLimit = 1 << 16;
-  if (smooth && FDC->image && p->device()->devType() == QInternal::Image && !p->hasClipping() &&
+  if (smooth && FDC->bitmap && p->device()->devType() == QInternal::Image && !p->hasClipping() &&
       p->opacity() == 1.0 && std::abs(x) < kDirectLimit && std::abs(y) < kDirectLimit &&
       std::abs(width) < kDirectLimit && std::abs(height) < kDirectLimit) {
     auto* image = static_cast<QImage*>(p->device());

@@ -159,10 +159,11 @@ bool UpdateLayeredWindow(HWND hWnd, HDC hdcDst, const TPoint* pptDst, const SIZE
   if (Win32Hook* hook = CurrentHook()) hook->UpdateLayeredWindow(hWnd, pptDst, psize, crKey, pblend, dwFlags);
 
   TForm* f = FormOf(hWnd);
-  if (!f || !f->Layered() || !hdcSrc || !hdcSrc->image || hdcSrc->image->isNull()) return false;
+  const QImage* pixels = hdcSrc ? hdcSrc->image() : nullptr;
+  if (!f || !f->Layered() || !pixels || pixels->isNull()) return false;
   FormWidget* w = FormWidgetOf(f);
   if (!w) return false;
-  const QImage& source = *hdcSrc->image;
+  const QImage& source = *pixels;
   const int width = psize ? psize->cx : f->Width();
   const int height = psize ? psize->cy : f->Height();
   if (width <= 0 || height <= 0) return false;

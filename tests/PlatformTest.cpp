@@ -73,17 +73,17 @@ TEST(Bitmap, NewBitmapIsWhiteWhereverItIsFirstRead) {
   EXPECT_EQ(drawn.Pixel(1, 1), 0xFFFFFFFFu) << "drawing on a new bitmap draws over white";
 
   TBitmap shown(3, 2);
-  const QImage* pixels = shown.Canvas()->Handle()->image;
-  ASSERT_NE(pixels, nullptr);
-  EXPECT_EQ(pixels->pixel(2, 1), 0xFFFFFFFFu) << "the pixels behind a handle are there";
+  HDC handle = shown.Canvas()->Handle();
+  ASSERT_NE(handle->image(), nullptr);
+  EXPECT_EQ(handle->image()->pixel(2, 1), 0xFFFFFFFFu) << "the pixels behind a handle are there";
   shown.SetSize(5, 3);
-  EXPECT_EQ(pixels->pixel(4, 2), 0xFFFFFFFFu) << "and stay there when the bitmap grows";
+  EXPECT_EQ(handle->image()->pixel(4, 2), 0xFFFFFFFFu) << "and stay there when the bitmap grows";
   shown.Canvas()->Brush().SetColor(0x00000000);
   shown.Canvas()->FillRect(Rect(0, 0, 5, 3));
   shown.SetHeight(0);
   shown.SetHeight(3);
-  ASSERT_FALSE(pixels->isNull());
-  EXPECT_EQ(pixels->pixel(0, 0), 0xFFFFFFFFu) << "also when it comes back from nothing";
+  ASSERT_FALSE(handle->image()->isNull());
+  EXPECT_EQ(handle->image()->pixel(0, 0), 0xFFFFFFFFu) << "also when it comes back from nothing";
 
   TBitmap grown(2, 2);
   grown.SetSize(3, 3);

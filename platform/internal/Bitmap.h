@@ -58,10 +58,9 @@ struct TBitmap::Impl {
   // A bitmap that comes new at a size is white all over. The white is written
   // when the pixels are first needed, so that a fill of the whole bitmap
   // right after sizing (the usual first step) writes the pixels only once.
-  // Only while no device context has been handed out: whoever holds one may
-  // read the pixels behind it at any time.
+  // Whatever reads the pixels behind a device context (the image it points
+  // to) calls materialize() first.
   bool whitePending = false;
-  bool handleTaken = false;
 
   // What changed since the pixels were last made those of another bitmap
   // (Assign): that bitmap, its generation then, and the device pixels touched

@@ -18,10 +18,11 @@ struct DeviceContext {
   // The painter that draws on the surface; null when there is nothing to
   // draw on (an empty bitmap, a control outside its paint).
   std::function<QPainter*()> painter;
-  // The pixels behind a bitmap's device context; null for other surfaces.
-  const QImage* image = nullptr;
   // The bitmap behind the device context; null for other surfaces.
   TBitmap::Impl* bitmap = nullptr;
+  // The pixels behind a bitmap's device context, ready to be read (a new
+  // bitmap's white is written first); null for other surfaces.
+  const QImage* image() const;
 
   // The world transform in force for drawing on this device context.
   QTransform worldTransform() const;
