@@ -96,6 +96,15 @@ form1_geometry() { geometry "$W1"; F1X=$GX F1Y=$GY F1W=$GW F1H=$GH; }
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
+# check_ended NAME: the program ends within 10 s with status 0, both windows
+# gone; a program still running is ended.
+check_ended() {
+  wait_program 10
+  if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "$1"
+  else fail "$1" "status $STATUS"; kill_program; fi
+  APP_PID=''
+}
+
 # frame_of WIN: the top-level window that holds WIN: the window manager's
 # frame, or WIN itself (decimal ids).
 frame_of() {

@@ -179,10 +179,7 @@ fi
 # The close circle keeps its distance to the right edge: at Width - 28.
 form1_geometry
 click_at $((F1W - 28)) 20
-wait_program 10
-if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "close circle ends the program with status 0"
-else fail "close circle ends the program with status 0" "status $STATUS"; kill_program; fi
-APP_PID=''
+check_ended "close circle ends the program with status 0"
 
 # ==================================================================================
 # Run 2: without a compositing manager.
@@ -202,9 +199,7 @@ if start_program; then
   # The "Close" button on page 0: 75 x 25 at (16, 35) in the content window.
   geometry "$W2"
   xdotool mousemove --sync $((GX + 53)) $((GY + 47)) click 1
-  wait_program 10
-  if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "Close button on page 0 ends the program with status 0"
-  else fail "Close button on page 0 ends the program with status 0" "status $STATUS"; kill_program; fi
+  check_ended "Close button on page 0 ends the program with status 0"
 else
   fail "program starts without a compositor" "$START_SEEN"; kill_program
 fi

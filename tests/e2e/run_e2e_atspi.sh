@@ -144,10 +144,7 @@ TAB3=$(find_object "page tab" "Seite 3" "${TABS:-/}") && press "$TAB3"
 check_colours 2 "pressing the page tab Seite 3 shows its colours"
 
 [ -n "$CLOSE" ] && press "$CLOSE"
-wait_program 10
-if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "pressing Schließen ends the program with status 0"
-else fail "pressing Schließen ends the program with status 0" "status $STATUS"; kill_program; fi
-APP_PID=''
+check_ended "pressing Schließen ends the program with status 0"
 
 check_quiet "the program prints nothing on its console"
 

@@ -146,10 +146,7 @@ fi
 check_drag 300 395 "dragging the surface moves Form1, Form2 follows during the drag"
 
 click_at 625 20
-wait_program 10
-if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "close circle ends the program with status 0"
-else fail "close circle ends the program with status 0" "status $STATUS"; kill_program; fi
-APP_PID=''
+check_ended "close circle ends the program with status 0"
 check_quiet "the program prints nothing on its console"
 
 # ==================================================================================

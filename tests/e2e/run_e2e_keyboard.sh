@@ -93,10 +93,7 @@ if wait_until 3 content_active; then pass "Tab goes on from the main window into
 else fail "Tab goes on from the main window into the content window" "active window $ACTIVE, Form2 is $W2"; fi
 
 xdotool key ctrl+w
-wait_program 10
-if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "Ctrl+W ends the program with status 0"
-else fail "Ctrl+W ends the program with status 0" "status $STATUS"; kill_program; fi
-APP_PID=''
+check_ended "Ctrl+W ends the program with status 0"
 
 check_quiet "the program prints nothing on its console"
 

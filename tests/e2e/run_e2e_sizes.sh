@@ -137,10 +137,7 @@ if ((F1W < MIN_W || F1H < MIN_H)); then
   form1_geometry
 fi
 click_at $((F1W - 28)) 20
-wait_program 10
-if [ "$STATUS" = 0 ] && ! viewable "$W1" && ! viewable "$W2"; then pass "close circle ends the program with status 0"
-else fail "close circle ends the program with status 0" "status $STATUS"; kill_program; fi
-APP_PID=''
+check_ended "close circle ends the program with status 0"
 
 echo "$PASSED passed, $FAILED failed"
 ((FAILED == 0))
