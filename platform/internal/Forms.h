@@ -45,6 +45,9 @@ public:
   QRegion sentShape;
   quintptr sentShapeWindow = 0;
   bool shapeSent = false;
+  // What the window-system side keeps for this window beyond the above; a
+  // child of the widget, so it goes with it.
+  QObject* sideData = nullptr;
   double knownScale = 0;   // the device pixel ratio last seen
   void applyMask();
   // Takes in a device pixel ratio other than the one last seen: the shape

@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QWindow>
+#include <QSysInfo>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -101,6 +106,155 @@ QPointer<InteractiveDrag>& CurrentDrag() {
   return drag;
 }
 
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+// Changes up to this many device pixels go to the window as a plain upload.
+// Larger ones go through the toolkit's backing store and its shared memory,
+// which copies less; but before each paint that store waits for the X server
+// to finish reading the last one, a round trip that costs a small change
+// more than its pixels.
+constexpr int kUploadPixels = 256 * 256;
+
+// Whether the window's pixels are the frame's as they are: 32 bits a pixel
+// with alpha, in the byte order of this machine.
+bool TakesFramePixels(xcb_connection_t* c, xcb_window_t window) {
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr), &std::free);
+  std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
+  if (!attributes || !geometry || geometry->depth != 32) return false;
+  const xcb_setup_t* setup = xcb_get_setup(c);
+  const bool littleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+  if ((setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) != littleEndian) return false;
+  bool format = false;
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+    if (f.data->depth == 32) format = f.data->bits_per_pixel == 32 && f.data->scanline_pad == 32;
+  if (!format) return false;
+  for (auto screen = xcb_setup_roots_iterator(setup); screen.rem; xcb_screen_next(&screen))
+    for (auto depth = xcb_screen_allowed_depths_iterator(screen.data); depth.rem; xcb_depth_next(&depth)) {
+      if (depth.data->depth != 32) continue;
+      for (auto v = xcb_depth_visuals_iterator(depth.data); v.rem; xcb_visualtype_next(&v))
+        if (v.data->visual_id == attributes->visual)
+          return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000 &&
+                 v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
+    }
+  return false;
+}
+
+// What the side keeps for a window whose changes it uploads itself: the
+// window and a graphics context for it, and the device pixels uploaded since
+// the toolkit last painted them. The toolkit's backing store holds older
+// pixels there, so they are painted anew before it answers an expose with
+// what it holds.
+class Uploads : public QObject {
+public:
+  explicit Uploads(FormWidget& widget) : QObject(&widget), FWidget(widget) { widget.installEventFilter(this); }
+
+  ~Uploads() override { release(); }
+
+  // Ready to upload to the widget's native window; false when its pixels are
+  // not the frame's.
+  bool prepare(xcb_connection_t* c) {
+    const auto window = static_cast<xcb_window_t>(FWidget.winId());
+    if (window == FWindow) return FUsable;
+    release();
+    FConnection = c;
+    FWindow = window;
+    FUsable = TakesFramePixels(c, window);
+    if (FUsable) {
+      FGc = xcb_generate_id(c);
+      xcb_create_gc(c, FGc, window, 0, nullptr);
+    }
+    if (QWindow* handle = FWidget.windowHandle(); handle && handle != FHandle) {
+      if (FHandle) FHandle->removeEventFilter(this);
+      FHandle = handle;
+      handle->installEventFilter(this);
+    }
+    return FUsable;
+  }
+
+  void upload(const QImage& frame, const QRect& area) {
+    const int width = area.width();
+    const std::size_t line = static_cast<std::size_t>(width) * 4;
+    // Within the largest request the server takes.
+    const std::size_t room = std::size_t{xcb_get_maximum_request_length(FConnection)} * 4 - 32;
+    const int rowsPer = std::max(1, static_cast<int>(room / line));
+    const bool whole = width == frame.width();
+    for (int y = area.top(); y <= area.bottom(); y += rowsPer) {
+      const int rows = std::min(rowsPer, area.bottom() + 1 - y);
+      const std::uint8_t* data = frame.constScanLine(y);
+      if (!whole) {
+        FRows.resize(line * static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+          std::memcpy(FRows.data() + line * static_cast<std::size_t>(r),
+                      frame.constScanLine(y + r) + static_cast<std::size_t>(area.left()) * 4, line);
+        data = FRows.data();
+      }
+      xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow, FGc, static_cast<uint16_t>(width),
+                    static_cast<uint16_t>(rows), static_cast<int16_t>(area.left()), static_cast<int16_t>(y), 0, 32,
+                    static_cast<uint32_t>(line * static_cast<std::size_t>(rows)), data);
+    }
+    xcb_flush(FConnection);
+    FStale += area;
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (FStale.isEmpty()) return false;
+    const double scale = FWidget.devicePixelRatioF();
+    if (watched == FHandle && e->type() == QEvent::Expose) {
+      FWidget.update(ToLogical(FStale, scale));
+    } else if (watched == &FWidget && e->type() == QEvent::Paint) {
+      // What this paint covers is in the backing store anew; what lies
+      // beyond the window after it shrank is of no concern.
+      const QRegion left = (ToLogical(FStale, scale) - static_cast<QPaintEvent*>(e)->region()) & FWidget.rect();
+      if (left.isEmpty()) FStale = QRegion();
+    }
+    return false;
+  }
+
+private:
+  void release() {
+    if (FGc && FConnection && Connection() == FConnection) xcb_free_gc(FConnection, FGc);
+    FGc = 0;
+    FWindow = 0;
+    FUsable = false;
+    FStale = QRegion();
+  }
+
+  FormWidget& FWidget;
+  xcb_connection_t* FConnection = nullptr;
+  xcb_window_t FWindow = 0;
+  xcb_gcontext_t FGc = 0;
+  bool FUsable = false;
+  QPointer<QWindow> FHandle;
+  QRegion FStale;  // device pixels
+  std::vector<std::uint8_t> FRows;
+};
+
+// Uploads `changed` of the widget's frame straight to its window where that
+// is the cheaper way; false when the toolkit is to show it.
+bool Upload(FormWidget& widget, const QRect& changed) {
+  const QImage& frame = widget.frame;
+  if (static_cast<qint64>(changed.width()) * changed.height() > kUploadPixels) return false;
+  // An unmapped window is painted whole by the toolkit when it is shown.
+  if (!widget.testAttribute(Qt::WA_WState_Created) || !widget.testAttribute(Qt::WA_Mapped) || !widget.isVisible())
+    return false;
+  // A frame of another density is shown scaled.
+  if (frame.devicePixelRatio() != widget.devicePixelRatioF() || frame.format() != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  if (!widget.sideData) widget.sideData = new Uploads(widget);
+  auto* uploads = static_cast<Uploads*>(widget.sideData);
+  if (!uploads->prepare(c)) return false;
+  uploads->upload(frame, changed & frame.rect());
+  return true;
+}
+
 }  // namespace
 
 std::string X11WindowSystem::DisplayProblem() {
@@ -121,7 +275,7 @@ void X11WindowSystem::Present(FormWidget& widget, const QRect& changed, bool cov
         VisibleRegion(widget.frame, changed.top(), changed.bottom()));
     ApplyShape(widget);
   }
-  widget.update(ToLogical(changed, widget.frame.devicePixelRatio()));
+  if (!FReal || !Upload(widget, changed)) widget.update(ToLogical(changed, widget.frame.devicePixelRatio()));
 }
 
 void X11WindowSystem::ApplyShape(FormWidget& widget) {
@@ -151,8 +305,7 @@ void X11WindowSystem::SendShape(FormWidget& widget, const QRegion* shape) {
   const quintptr window = widget.winId();
   const bool set = shape != nullptr;
   if (widget.sentShapeWindow == window && widget.shapeSent == set && (!set || widget.sentShape == *shape)) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = Connection();
   if (!c) return;
   const auto id = static_cast<xcb_window_t>(window);
   if (!set) {

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # End-to-end test of the demo program on a private X server.
 #
-#   run_e2e.sh PATH/TO/vydemo
+#   run_e2e.sh PATH/TO/vydemo PATH/TO/vyexpose
 #
 # Starts Xvfb, openbox and (for the first run) the xcompmgr compositing
-# manager, drives the program with xdotool and reads pixels from screenshots
-# of the root window. Prints one line per check and "N passed, M failed";
-# exits non-zero when a check fails. Everything it starts is stopped on exit.
+# manager, drives the program with xdotool (and exposes with vyexpose) and
+# reads pixels from screenshots of the root window. Prints one line per check
+# and "N passed, M failed"; exits non-zero when a check fails. Everything it
+# starts is stopped on exit.
 set -u
 
-PROG=${1:?usage: run_e2e.sh PATH/TO/vydemo}
+PROG=${1:?usage: run_e2e.sh PATH/TO/vydemo PATH/TO/vyexpose}
+EXPOSE=${2:?usage: run_e2e.sh PATH/TO/vydemo PATH/TO/vyexpose}
 PROG=$(readlink -f "$PROG")
+EXPOSE=$(readlink -f "$EXPOSE")
 
 [ -x "$PROG" ] || { echo "e2e: no program at $PROG" >&2; exit 2; }
+[ -x "$EXPOSE" ] || { echo "e2e: no expose program at $EXPOSE" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-e2e.XXXXXX")
 # shellcheck source=tools/xsession.sh
@@ -195,6 +199,24 @@ if start_program; then
     pass "without a compositor: premultiplied colours, alpha-0 pixels cut out"
   else
     fail "without a compositor: premultiplied colours, alpha-0 pixels cut out" "$MISMATCH"
+  fi
+  # An expose shows the window as it is now. The grown close circle reached
+  # the screen without the toolkit painting it, which holds the resting
+  # circle there until it paints again.
+  brushes 0
+  REST=$(composed "$E5")
+  form1_geometry
+  xdotool mousemove --sync $((F1X + 625)) $((F1Y + 20))
+  if wait_until 3 circle_grown; then
+    GROWN=$(pixel $((F1X + 612)) $((F1Y + 20)))
+    "$EXPOSE" "$W1"
+    sleep 0.5  # time for a wrong picture to show
+    shoot
+    SEEN=$(pixel $((F1X + 612)) $((F1Y + 20)))
+    if near "$SEEN" "$GROWN" 2; then pass "without a compositor: an expose shows the grown close circle"
+    else fail "without a compositor: an expose shows the grown close circle" "$SEEN, want $GROWN"; fi
+  else
+    fail "without a compositor: an expose shows the grown close circle" "no grown circle: $HOVER_SEEN"
   fi
   # The "Close" button on page 0: 75 x 25 at (16, 35) in the content window.
   geometry "$W2"
