@@ -6,7 +6,8 @@
 #
 # Each run starts the program, lets it settle, then moves the pointer between
 # the two round buttons every 150 ms for 5 s, then leaves it idle for 10 s.
-# For each stretch it prints the CPU seconds used by each process (from
+# For each stretch it prints the CPU seconds used by each process (to the
+# microsecond with build/bench/vycputime, else to the 10 ms tick of
 # /proc/PID/stat) and, with the tracing build, the frames presented and the
 # CPU per frame. Any other program (an older build, say) gives CPU figures
 # without frame counts.
@@ -29,22 +30,30 @@ xcompmgr >/dev/null 2>&1 &
 CM_PID=$!
 wait_until 10 sh -c 'xwininfo -root -children | grep -q "\"xcompmgr\""' || { echo "hover.sh: xcompmgr did not start" >&2; exit 1; }
 
-ticks() {  # ticks PID: user + system CPU of the process, in clock ticks
+# cpu PID: CPU time of the process so far, all its threads, in microseconds:
+# from vycputime (built next to the benchmarks) where it is, from the clock
+# ticks of /proc/PID/stat (10 ms steps) otherwise.
+CPUTIME=$(dirname "$0")/../build/bench/vycputime
+hz=$(getconf CLK_TCK)
+cpu() {
   local line
+  if [ -x "$CPUTIME" ] && line=$("$CPUTIME" "$1") && [ "$line" != - ]; then
+    echo "$line"
+    return
+  fi
   read -r line <"/proc/$1/stat"
   line=${line##*) }
   set -- $line
-  echo $(( ${12} + ${13} ))
+  echo $(( (${12} + ${13}) * 1000000 / hz ))
 }
-hz=$(getconf CLK_TCK)
-secs() { awk -v t="$1" -v hz="$hz" 'BEGIN { printf "%.2f", t / hz }'; }
+secs() { awk -v t="$1" 'BEGIN { printf "%.3f", t / 1e6 }'; }
 frames() { grep -c '^vy: frame$' "$WORK/trace" 2>/dev/null || true; }
 
 report() {  # report NAME P0 X0 C0 F0: prints the stretch since the given readings
-  local p=$(( $(ticks "$APP_PID") - $2 )) x=$(( $(ticks "$XVFB_PID") - $3 )) c=$(( $(ticks "$CM_PID") - $4 ))
+  local p=$(( $(cpu "$APP_PID") - $2 )) x=$(( $(cpu "$XVFB_PID") - $3 )) c=$(( $(cpu "$CM_PID") - $4 ))
   local f=$(( $(frames) - $5 ))
   local per='-'
-  ((f > 0)) && per=$(awk -v t="$((p + x + c))" -v hz="$hz" -v f="$f" 'BEGIN { printf "%.2f ms", t / hz / f * 1000 }')
+  ((f > 0)) && per=$(awk -v t="$((p + x + c))" -v f="$f" 'BEGIN { printf "%.2f ms", t / f / 1000 }')
   printf '%-6s program %s s  X server %s s  compositor %s s  program + X server %s s  frames %s  all per frame %s\n' \
     "$1" "$(secs $p)" "$(secs $x)" "$(secs $c)" "$(secs $((p + x)))" "$f" "$per"
 }
@@ -58,7 +67,7 @@ for run in $(seq "$runs"); do
   sleep 1
   eval "$(xdotool getwindowgeometry --shell "$W1")"
   echo "run $run:"
-  p0=$(ticks "$APP_PID") x0=$(ticks "$XVFB_PID") c0=$(ticks "$CM_PID") f0=$(frames)
+  p0=$(cpu "$APP_PID") x0=$(cpu "$XVFB_PID") c0=$(cpu "$CM_PID") f0=$(frames)
   end=$((SECONDS + 5)) on=0
   while ((SECONDS < end)); do
     if ((on)); then xdotool mousemove $((X + 577)) $((Y + 20)); on=0
@@ -68,7 +77,7 @@ for run in $(seq "$runs"); do
   report hover "$p0" "$x0" "$c0" "$f0"
   xdotool mousemove $((X + 300)) $((Y + 395))  # over the surface, away from the buttons
   sleep 1
-  p0=$(ticks "$APP_PID") x0=$(ticks "$XVFB_PID") c0=$(ticks "$CM_PID") f0=$(frames)
+  p0=$(cpu "$APP_PID") x0=$(cpu "$XVFB_PID") c0=$(cpu "$CM_PID") f0=$(frames)
   sleep 10
   report idle "$p0" "$x0" "$c0" "$f0"
   stop "$APP_PID"; APP_PID=''
