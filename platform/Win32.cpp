@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <QWidget>
 
 #include "platform/Forms.h"
@@ -38,6 +39,7 @@ DeviceContext& ScreenDC() {
 struct FrameChange {
   QRect area;                    // the device pixels that differ from the frame shown before
   bool coverageChanged = false;  // whether any pixel went from alpha 0 to above or back
+  std::optional<QRegion> visible;  // the alpha > 0 pixels of a new frame, where wanted
 };
 
 // Brings the window's frame up to date with the device pixels `area` of
@@ -64,6 +66,10 @@ FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, 
     change.area = QRect(0, 0, width, height);
     change.coverageChanged = true;
   }
+  // A new frame is written whole, row by row: its visible pixels are taken
+  // from each row while it is still at hand.
+  std::optional<VisibleRows> visible;
+  if (!same && WindowSystem::Current().WantsVisiblePixels()) visible.emplace();
   // Where the new source can differ from the one presented last: everywhere,
   // unless both were assigned from the same bitmap unchanged since, and then
   // only where either was touched after.
@@ -96,12 +102,14 @@ FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, 
         }
       }
     MultiplyRun(in + first, out + first, n, constant, perPixel ? 0 : 0xFF000000u, kept + first);
+    if (visible) visible->add(out, width, row);
     top = std::min(top, row);
     bottom = row;
     left = std::min(left, look.left() + first);
     right = std::max(right, look.left() + last);
   }
   if (same && bottom >= 0) change.area = QRect(QPoint(left, top), QPoint(right, bottom));
+  if (visible) change.visible = visible->take();
   return change;
 }
 
@@ -180,7 +188,8 @@ bool UpdateLayeredWindow(HWND hWnd, HDC hdcDst, const TPoint* pptDst, const SIZE
   if (x != f->Left() || y != f->Top() || width != f->Width() || height != f->Height())
     f->SetBounds(x, y, width, height);
   const FrameChange change = UpdateFrame(*w, source, area, constant, perPixel, hdcSrc->bitmap);
-  if (!change.area.isEmpty()) WindowSystem::Current().Present(*w, change.area, change.coverageChanged);
+  if (!change.area.isEmpty())
+    WindowSystem::Current().Present(*w, change.area, change.coverageChanged, change.visible ? &*change.visible : nullptr);
   if (Win32Hook* hook = CurrentHook()) hook->Presented(hWnd);
   return true;
 }

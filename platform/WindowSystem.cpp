@@ -87,16 +87,27 @@ QRect WindowSystem::NativeGeometry(const TForm& form) const {
 namespace {
 
 // The first pixel from x on (before w) whose alpha is 0 when `visible`, above
-// 0 when not; w when there is none. Large even areas go four pixels a step.
+// 0 when not; w when there is none. Large even areas go sixteen pixels a
+// step, then four.
 int RunEnd(const std::uint32_t* line, int x, int w, bool visible) {
 #ifdef __SSE2__
   const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i zero = _mm_setzero_si128();
+  const auto load = [line](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at)); };
+  // Sixteen pixels are alike when no alpha of them is above 0 (their OR is
+  // 0) or none is 0 (their bytewise minimum is not).
+  for (; x + 16 <= w; x += 16) {
+    const __m128i a = load(x), b = load(x + 4), c = load(x + 8), d = load(x + 12);
+    const __m128i joined = visible ? _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d))
+                                   : _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(joined, alphaMask), zero));
+    if (zeros != (visible ? 0 : 0xFFFF)) break;
+  }
   // Lanes whose alpha is 0 compare all ones: all four alike gives 0xFFFF
   // (none visible) or 0 (all visible).
   const int whole = visible ? 0 : 0xFFFF;
   for (; x + 4 <= w; x += 4) {
-    const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)), alphaMask);
+    const __m128i p = _mm_and_si128(load(x), alphaMask);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(p, zero)) != whole) break;
   }
 #endif
@@ -106,34 +117,42 @@ int RunEnd(const std::uint32_t* line, int x, int w, bool visible) {
 
 }  // namespace
 
+void VisibleRows::add(const std::uint32_t* line, int width, int y) {
+  FCurrent.clear();
+  for (int x = 0; x < width;) {
+    x = RunEnd(line, x, width, false);
+    if (x >= width) break;
+    const int start = x;
+    x = RunEnd(line, x, width, true);
+    FCurrent.emplace_back(start, x);
+  }
+  if (y == FLastY + 1 && FCurrent == FPrevious) {
+    for (std::size_t i = FBandStart; i < FRects.size(); ++i) FRects[i].setBottom(y);
+  } else {
+    FBandStart = FRects.size();
+    for (const auto& [a, b] : FCurrent) FRects.emplace_back(a, y, b - a, 1);
+    std::swap(FPrevious, FCurrent);
+  }
+  FLastY = y;
+}
+
+QRegion VisibleRows::take() {
+  QRegion region;
+  region.setRects(FRects.data(), static_cast<int>(FRects.size()));
+  FRects.clear();
+  FPrevious.clear();
+  FBandStart = 0;
+  FLastY = -2;
+  return region;
+}
+
 QRegion WindowSystem::VisibleRegion(const QImage& image, int top, int bottom) {
-  std::vector<QRect> rects;
-  std::vector<std::pair<int, int>> previous, current;
-  size_t bandStart = 0;
+  VisibleRows rows;
   top = std::max(0, top);
   bottom = std::min(image.height() - 1, bottom);
-  for (int y = top; y <= bottom; ++y) {
-    current.clear();
-    const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-    const int w = image.width();
-    for (int x = 0; x < w;) {
-      x = RunEnd(line, x, w, false);
-      if (x >= w) break;
-      const int start = x;
-      x = RunEnd(line, x, w, true);
-      current.emplace_back(start, x);
-    }
-    if (y > top && current == previous) {
-      for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
-    } else {
-      bandStart = rects.size();
-      for (const auto& [a, b] : current) rects.emplace_back(a, y, b - a, 1);
-      previous = current;
-    }
-  }
-  QRegion region;
-  region.setRects(rects.data(), static_cast<int>(rects.size()));
-  return region;
+  for (int y = top; y <= bottom; ++y)
+    rows.add(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)), image.width(), y);
+  return rows.take();
 }
 
 }  // namespace vy

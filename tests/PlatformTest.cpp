@@ -19,6 +19,7 @@
 #include "platform/Win32.h"
 #include "platform/internal/Painting.h"
 #include "platform/internal/PixelMath.h"
+#include "platform/internal/WindowSystem.h"
 
 using namespace vy;
 using namespace vy::test;
@@ -501,6 +502,30 @@ TEST(Canvas, StretchingAPictureAgainGivesThePixelsOfScalingItAnew) {
         }
       }
   }
+}
+
+TEST(VisibleRows, TheRegionHoldsExactlyThePixelsOfAlphaAboveZero) {
+  // Rows of 70 pixels: runs that start and end at every offset within and
+  // across the wide steps, single pixels of either kind inside long runs of
+  // the other, alpha 1 next to alpha 0, and equal rows that make bands.
+  const int width = 70;
+  std::vector<std::vector<std::uint32_t>> rows;
+  for (int start = 0; start < 20; ++start)
+    for (int length : {1, 3, 15, 16, 17, 33}) {
+      std::vector<std::uint32_t> row(width, 0x00FFFFFFu);  // colour without alpha counts as hidden
+      for (int x = start; x < std::min(width, start + length); ++x) row[x] = 0x01000000u;
+      rows.push_back(row);
+      for (auto& p : row) p = (p >> 24) ? 0x00000000u : 0xFF102030u;  // the reverse
+      rows.push_back(row);
+      rows.push_back(row);  // a band of two
+    }
+  VisibleRows visible;
+  for (std::size_t y = 0; y < rows.size(); ++y) visible.add(rows[y].data(), width, static_cast<int>(y));
+  const QRegion region = visible.take();
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    for (int x = 0; x < width; ++x)
+      ASSERT_EQ(region.contains(QPoint(x, static_cast<int>(y))), (rows[y][x] >> 24) != 0) << x << "," << y;
+  EXPECT_TRUE(visible.take().isEmpty());  // taking starts anew
 }
 
 TEST(PixelMath, ConstantAlphaOverARunIsEachPixelsOwnProduct) {

@@ -8,8 +8,11 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vy {
 
@@ -17,6 +20,20 @@ class FormWidget;
 class TForm;
 
 class WindowSystem;
+
+// The pixels of alpha above 0 of an image, taken row by row (top to bottom,
+// each row once) and merged into bands of equal rows.
+class VisibleRows {
+public:
+  void add(const std::uint32_t* line, int width, int y);
+  QRegion take();
+
+private:
+  std::vector<QRect> FRects;
+  std::vector<std::pair<int, int>> FPrevious, FCurrent;
+  std::size_t FBandStart = 0;
+  int FLastY = -2;
+};
 
 // What the seam knows of a side before the toolkit starts. Each side gives
 // one; the seam tries them in the toolkit's own order of preference.
@@ -53,11 +70,17 @@ public:
   // inside it.
   virtual bool PlacesWindows() const = 0;
 
+  // Whether the side wants the pixels of alpha above 0 of each new frame
+  // (one of a new size, density or alpha), gathered while the frame is made:
+  // each row is then still in the processor's cache.
+  virtual bool WantsVisiblePixels() const { return false; }
   // Shows the widget's frame (premultiplied pixels with the constant alpha
   // applied, of the window's size) where it changed: `changed` holds every
   // pixel that differs from the frame shown before, and `coverageChanged`
   // says whether the set of pixels with alpha above 0 changed with them.
-  virtual void Present(FormWidget& widget, const QRect& changed, bool coverageChanged) = 0;
+  // `visible` holds those pixels for a new frame where the side wants them,
+  // and is null otherwise.
+  virtual void Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion* visible) = 0;
   // Brings what the window system shows and hits of the window up to date
   // with its frame and window region.
   virtual void ApplyShape(FormWidget& widget) = 0;

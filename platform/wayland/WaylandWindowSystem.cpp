@@ -117,7 +117,7 @@ QRegion WaylandWindowSystem::CoarseVisibleRegion(const QImage& image) {
   return region;
 }
 
-void WaylandWindowSystem::Present(FormWidget& widget, const QRect& changed, bool coverageChanged) {
+void WaylandWindowSystem::Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion*) {
   if (coverageChanged) {
     widget.shownRegion = CoarseVisibleRegion(widget.frame);
     ApplyShape(widget);

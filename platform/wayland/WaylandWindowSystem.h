@@ -27,7 +27,7 @@ public:
   static QRegion CoarseVisibleRegion(const QImage& image);
 
   bool PlacesWindows() const override { return false; }
-  void Present(FormWidget& widget, const QRect& changed, bool coverageChanged) override;
+  void Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion* visible) override;
   void ApplyShape(FormWidget& widget) override;
   bool StartMoveOrSize(TForm& form, bool sizing) override;
   void AttachOwned(TForm& owned, TForm& owner) override;

@@ -267,12 +267,16 @@ std::string X11WindowSystem::DisplayProblem() {
   return {};
 }
 
-void X11WindowSystem::Present(FormWidget& widget, const QRect& changed, bool coverageChanged) {
+void X11WindowSystem::Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion* visible) {
   if (coverageChanged) {
-    // Only the rows that changed are looked at again.
-    const QRect rows(0, changed.top(), widget.frame.width(), changed.height());
-    widget.shownRegion = widget.shownRegion.subtracted(rows).united(
-        VisibleRegion(widget.frame, changed.top(), changed.bottom()));
+    if (visible) {
+      widget.shownRegion = *visible;
+    } else {
+      // Only the rows that changed are looked at again.
+      const QRect rows(0, changed.top(), widget.frame.width(), changed.height());
+      widget.shownRegion = widget.shownRegion.subtracted(rows).united(
+          VisibleRegion(widget.frame, changed.top(), changed.bottom()));
+    }
     ApplyShape(widget);
   }
   if (!FReal || !Upload(widget, changed)) widget.update(ToLogical(changed, widget.frame.devicePixelRatio()));

@@ -19,7 +19,8 @@ public:
   static std::string DisplayProblem();
 
   bool PlacesWindows() const override { return true; }
-  void Present(FormWidget& widget, const QRect& changed, bool coverageChanged) override;
+  bool WantsVisiblePixels() const override { return true; }
+  void Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion* visible) override;
   void ApplyShape(FormWidget& widget) override;
   bool StartMoveOrSize(TForm& form, bool sizing) override;
   void AttachOwned(TForm& owned, TForm& owner) override;
