@@ -33,7 +33,8 @@ wait_until 10 sh -c 'xwininfo -root -children | grep -q "\"xcompmgr\""' || { ech
 # cpu PID: CPU time of the process so far, all its threads, in microseconds:
 # from vycputime (built next to the benchmarks) where it is, from the clock
 # ticks of /proc/PID/stat (10 ms steps) otherwise.
-CPUTIME=$(dirname "$0")/../build/bench/vycputime
+CPUTIME=$(dirname "$prog")/vycputime
+[ -x "$CPUTIME" ] || CPUTIME=$(dirname "$0")/../build/bench/vycputime
 hz=$(getconf CLK_TCK)
 cpu() {
   local line
