@@ -7,8 +7,8 @@
 # Each run starts the program, lets it settle, then moves the pointer between
 # the two round buttons every 150 ms for 5 s, then leaves it idle for 10 s.
 # For each stretch it prints the CPU seconds used by each process (to the
-# microsecond with build/bench/vycputime, else to the 10 ms tick of
-# /proc/PID/stat) and, with the tracing build, the frames presented and the
+# microsecond with vycputime, found beside PROGRAM or in build/bench, else to
+# the 10 ms tick of /proc/PID/stat) and, with the tracing build, the frames presented and the
 # CPU per frame. Any other program (an older build, say) gives CPU figures
 # without frame counts.
 set -uo pipefail  # no -e: the shared clean-up must run to the end

@@ -203,15 +203,18 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (FStale.isEmpty()) return false;
-    const double scale = FWidget.devicePixelRatioF();
-    if (watched == FHandle && e->type() == QEvent::Expose) {
-      FWidget.update(ToLogical(FStale, scale));
-    } else if (watched == &FWidget && e->type() == QEvent::Paint) {
+    // Every event of the widget passes here (the pointer's among them): only
+    // two kinds are looked at further.
+    const bool expose = e->type() == QEvent::Expose && watched == FHandle;
+    const bool paint = e->type() == QEvent::Paint && watched == &FWidget;
+    if ((!expose && !paint) || FStale.isEmpty()) return false;
+    const QRegion stale = ToLogical(FStale, FWidget.devicePixelRatioF());
+    if (expose) {
+      FWidget.update(stale);
+    } else {
       // What this paint covers is in the backing store anew; what lies
       // beyond the window after it shrank is of no concern.
-      const QRegion left = (ToLogical(FStale, scale) - static_cast<QPaintEvent*>(e)->region()) & FWidget.rect();
-      if (left.isEmpty()) FStale = QRegion();
+      if (((stale - static_cast<QPaintEvent*>(e)->region()) & FWidget.rect()).isEmpty()) FStale = QRegion();
     }
     return false;
   }
