@@ -2,6 +2,8 @@
 
 #include <QByteArrayList>
 #include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -153,6 +155,59 @@ QRegion WindowSystem::VisibleRegion(const QImage& image, int top, int bottom) {
   for (int y = top; y <= bottom; ++y)
     rows.add(reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)), image.width(), y);
   return rows.take();
+}
+
+QRegion WindowSystem::HitRegion(const QImage& frame, int blockWidth, int blockHeight) {
+  const int dw = frame.width(), dh = frame.height();
+  if (dw <= 0 || dh <= 0 || blockWidth < 1 || blockHeight < 1) return {};
+  const double scale = frame.devicePixelRatio();
+  // A pixel holds the device pixels [x * scale, (x + 1) * scale); a run of
+  // device pixels reaches every pixel it touches.
+  const auto first = [scale](int device) { return static_cast<int>(std::floor(device / scale)); };
+  const auto past = [scale](int device) { return static_cast<int>(std::ceil(device / scale)); };
+  // The frame has whole device pixels, so at a fractional density it reaches
+  // into a pixel past the window's last one; that one is left out.
+  const int w = std::max(1, static_cast<int>(dw / scale + 1e-9)), h = std::max(1, static_cast<int>(dh / scale + 1e-9));
+  std::vector<std::pair<int, int>> band, previous;
+  std::vector<QRect> rects;
+  std::size_t bandStart = 0;
+  for (int top = 0; top < h; top += blockHeight) {
+    const int bottom = std::min(h, top + blockHeight);
+    const int deviceBottom = bottom == h ? dh : std::min(dh, static_cast<int>(std::ceil(bottom * scale)));
+    band.clear();
+    for (int y = static_cast<int>(std::floor(top * scale)); y < deviceBottom; ++y) {
+      const auto* line = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
+      for (int x = 0; x < dw;) {
+        x = RunEnd(line, x, dw, false);
+        if (x >= dw) break;
+        const int start = x;
+        x = RunEnd(line, x, dw, true);
+        const int a = std::min(w - 1, first(start)) / blockWidth * blockWidth;
+        const int b = std::min(w, (past(x) + blockWidth - 1) / blockWidth * blockWidth);
+        band.emplace_back(a, b);
+      }
+    }
+    // The rows' runs as one row: sorted, overlapping and touching ones joined.
+    std::sort(band.begin(), band.end());
+    std::size_t n = 0;
+    for (const auto& run : band) {
+      if (n > 0 && run.first <= band[n - 1].second)
+        band[n - 1].second = std::max(band[n - 1].second, run.second);
+      else
+        band[n++] = run;
+    }
+    band.resize(n);
+    if (!band.empty() && band == previous) {
+      for (std::size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(bottom - 1);
+      continue;
+    }
+    bandStart = rects.size();
+    for (const auto& [a, b] : band) rects.emplace_back(a, top, b - a, bottom - top);
+    std::swap(previous, band);
+  }
+  QRegion region;
+  region.setRects(rects.data(), static_cast<int>(rects.size()));
+  return region;
 }
 
 }  // namespace vy

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -341,33 +342,149 @@ TEST_F(AppTest, WithoutPlacementTheContentWindowLivesInsideTheMainWindow) {
   EXPECT_TRUE(Application->Terminated());
 }
 
-TEST(CoarseInputRegion, CoversEveryVisiblePixelInFewRectangles) {
+// What is hit of a frame, in pixels: every pixel with a visible device pixel
+// in it, exactly once the picture has settled; while it changes, blocks that
+// cover them in few rectangles.
+TEST(HitRegions, SettledExactlyChangingCoarselyNeverCuttingAVisiblePixel) {
   struct Row {
     const char* name;
-    int w, h;
-  } rows[] = {{"small", 37, 23}, {"the demo", 653, 421}, {"a large screen", 3840, 2160}};
+    int w, h;  // in pixels
+    double scale;
+    bool exact;  // whether the settled region fits its rectangle bound exactly
+  } rows[] = {{"small", 37, 23, 1, true},
+              {"the demo", 653, 421, 1, true},
+              {"the demo at 200 %", 653, 421, 2, true},
+              {"the demo at 150 %", 653, 421, 1.5, true},
+              {"a large screen", 3840, 2160, 1, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    QImage image(r.w, r.h, QImage::Format_ARGB32_Premultiplied);
+    const int dw = static_cast<int>(std::ceil(r.w * r.scale)), dh = static_cast<int>(std::ceil(r.h * r.scale));
+    QImage image(dw, dh, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
       QPainter p(&image);
       p.setRenderHint(QPainter::Antialiasing);
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(255, 0, 0, 100));
-      p.drawEllipse(QRectF(r.w * 0.1, r.h * 0.2, r.w * 0.7, r.h * 0.6));
-      p.drawEllipse(QRectF(r.w * 0.6, -r.h * 0.1, r.w * 0.5, r.h * 0.5));
+      p.drawEllipse(QRectF(dw * 0.1, dh * 0.2, dw * 0.7, dh * 0.6));
+      p.drawEllipse(QRectF(dw * 0.6, -dh * 0.1, dw * 0.5, dh * 0.5));
+      p.setFont(QFont(QStringLiteral("Tahoma"), 9));
+      p.setPen(Qt::black);
+      p.drawText(QPointF(2, dh - 4), QStringLiteral("Seite 1 Seite 2"));
     }
-    image.setPixel(r.w - 1, r.h - 1, 0x01000000);  // one faint pixel alone in a corner
-    const QRegion region = WaylandWindowSystem::CoarseVisibleRegion(image);
-    EXPECT_LE(region.rectCount(), 300);
-    int missed = 0;
-    for (int y = 0; y < r.h; ++y)
-      for (int x = 0; x < r.w; ++x)
-        if (qAlpha(image.pixel(x, y)) && !region.contains(QPoint(x, y))) ++missed;
-    EXPECT_EQ(missed, 0) << "no visible pixel is cut out";
-    EXPECT_FALSE(region.contains(QPoint(0, r.h - 1))) << "an empty corner stays clear";
+    image.setPixel(dw - 1, dh - 1, 0x01000000);  // one faint pixel alone in a corner
+    image.setPixel(dw / 2, 1, 0x01000000);       // and one in a free row
+    image.setDevicePixelRatio(r.scale);
+    // Which pixels hold part of a visible device pixel.
+    QImage wanted(r.w, r.h, QImage::Format_Grayscale8);
+    wanted.fill(0);
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x)
+        if (qAlpha(image.pixel(x, y)))
+          for (int ly = static_cast<int>(y / r.scale); ly < std::ceil((y + 1) / r.scale); ++ly)
+            for (int lx = static_cast<int>(x / r.scale); lx < std::ceil((x + 1) / r.scale); ++lx)
+              wanted.scanLine(ly)[lx] = 1;
+    // How many pixels of the region are visible (`hit`) or how many visible
+    // ones it leaves out.
+    const auto count = [&](const QRegion& region, bool hit) {
+      QImage drawn(r.w, r.h, QImage::Format_Grayscale8);
+      drawn.fill(0);
+      {
+        QPainter p(&drawn);
+        p.setClipRegion(region);
+        p.fillRect(drawn.rect(), QColor(1, 1, 1));
+      }
+      int n = 0;
+      for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) n += wanted.constScanLine(y)[x] == 1 && (drawn.constScanLine(y)[x] != 0) == hit;
+      return n;
+    };
+    const QRegion changing = WaylandWindowSystem::ChangingHitRegion(image);
+    EXPECT_LE(changing.rectCount(), 300);
+    EXPECT_EQ(count(changing, false), 0) << "no visible pixel is cut out while it changes";
+    if (r.w > 100) {
+      EXPECT_FALSE(changing.contains(QPoint(0, r.h / 2))) << "an empty edge stays clear";
+    }
+
+    const QRegion settled = WaylandWindowSystem::SettledHitRegion(image);
+    EXPECT_LE(settled.rectCount(), 2048);
+    EXPECT_EQ(count(settled, false), 0) << "no visible pixel is cut out once settled";
+    if (r.exact) {
+      const int wantedPixels = count(QRegion(0, 0, r.w, r.h), true);
+      int hitPixels = 0;
+      for (const QRect& rect : settled) hitPixels += rect.width() * rect.height();
+      EXPECT_EQ(hitPixels, wantedPixels) << "nothing but the visible pixels is hit";
+    }
   }
+}
+
+// On the side where the compositor hit-tests by the region it is given, the
+// demo's region is coarse while the picture changes and exact once it has
+// stayed put, and goes out at most once a heartbeat.
+TEST_F(AppTest, TheRegionThatIsHitSettlesToTheVisiblePixels) {
+  if (qgetenv("VY_WINDOW_SYSTEM") != "wayland") GTEST_SKIP() << "runs as app_test_wayland_side";
+  showMain();
+  Form1->HeartbeatTimer(nullptr);
+  QWidget* main = NativeWidget(Form1);
+  FormWidget* w = FormWidgetOf(Form1);
+  QWidget* content = NativeWidget(Form2);
+  // The settled region outside the content window is the frame's visible
+  // pixels, pixel for pixel.
+  const auto exact = [&] {
+    QImage hit(w->frame.size(), QImage::Format_Grayscale8);
+    hit.fill(0);
+    {
+      QPainter p(&hit);
+      p.setClipRegion(main->mask());
+      p.fillRect(hit.rect(), Qt::white);
+    }
+    for (int y = 0; y < hit.height(); ++y)
+      for (int x = 0; x < hit.width(); ++x)
+        if (!content->geometry().contains(x, y) && (hit.constScanLine(y)[x] != 0) != (qAlpha(w->frame.pixel(x, y)) != 0))
+          return false;
+    return true;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(exact, 2000));
+  // A transparent pixel beside a visible one, in the left half, that a
+  // coarse region of the frame holds.
+  const auto besideVisible = [&] {
+    const QRegion coarse = WaylandWindowSystem::ChangingHitRegion(w->frame);
+    for (int y = 0; y < w->frame.height(); ++y)
+      for (int x = 0; x < w->frame.width() / 2; ++x)
+        if (!content->geometry().contains(x, y) && qAlpha(w->frame.pixel(x, y)) == 0 && coarse.contains(QPoint(x, y)))
+          return QPoint(x, y);
+    return QPoint(-1, -1);
+  };
+  QPoint beside = besideVisible();
+  ASSERT_GE(beside.x(), 0);
+  EXPECT_FALSE(main->mask().contains(beside));
+
+  // A hover changes pixels over the opaque strip only: the region stays.
+  QTest::mouseMove(window(), QPoint(625, 20));
+  Form1->HeartbeatTimer(nullptr);
+  EXPECT_TRUE(exact());
+
+  // A resize changes what is covered: blocks stand in, then the exact region
+  // again.
+  QTest::qWait(30);  // a heartbeat after the last region went out
+  Form1->SetBounds(0, 0, 700, 450);
+  Form1->HeartbeatTimer(nullptr);
+  beside = besideVisible();
+  ASSERT_GE(beside.x(), 0);
+  EXPECT_TRUE(main->mask().contains(beside)) << "a coarse region while the picture changes";
+  EXPECT_TRUE(QTest::qWaitFor(exact, 2000));
+  EXPECT_FALSE(main->mask().contains(beside));
+
+  // Two regions asked for within one heartbeat: the first goes at once, the
+  // second once the heartbeat is over.
+  Form1->SetBounds(0, 0, 653, 421);
+  Form1->HeartbeatTimer(nullptr);
+  const QRegion first = main->mask();
+  Form1->SetBounds(0, 0, 680, 421);
+  Form1->HeartbeatTimer(nullptr);
+  EXPECT_EQ(main->mask(), first) << "a second region within a heartbeat waits";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return main->mask() != first; }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor(exact, 2000));
 }
 
 // Frames are built from a drawn-once background and presented where they
@@ -459,9 +576,11 @@ TEST(LayeredPresentation, EachFrameAndShapeFollowTheWholePictureWhereverItChange
         whole.setPixel(x, y, want);
         if (want >> 24) visible += QRect(x, y, 1, 1);
       }
-    // The side that coarsens its input region coarsens the whole picture's.
-    if (qgetenv("VY_WINDOW_SYSTEM") == "wayland") visible = WaylandWindowSystem::CoarseVisibleRegion(whole);
-    EXPECT_TRUE(visible.xored(w->shownRegion).isEmpty());
+    // The shape kept from frame to frame; the side that hit-tests by a
+    // region it makes anew for each frame keeps none.
+    if (qgetenv("VY_WINDOW_SYSTEM") != "wayland") {
+      EXPECT_TRUE(visible.xored(w->shownRegion).isEmpty());
+    }
   }
 }
 

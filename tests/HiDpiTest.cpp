@@ -159,7 +159,7 @@ TEST_F(HiDpiTest, TheMainWindowIsComposedAndShownInDevicePixels) {
   EXPECT_EQ(main()->frame.devicePixelRatio(), scale);
   EXPECT_EQ(main()->devicePixelRatioF(), scale) << "the window's own density";
   // The shape is in device pixels too: a magnified one has only even edges.
-  if (scale == 2) {
+  if (scale == 2 && qgetenv("VY_WINDOW_SYSTEM") != "wayland") {
     bool odd = false;
     for (const QRect& r : main()->shownRegion) odd = odd || (r.x() | r.width() | r.y() | r.height()) & 1;
     EXPECT_TRUE(odd) << "the shape has the frame's own device pixels at its edges";

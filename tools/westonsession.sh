@@ -71,12 +71,22 @@ EOF
     --config="$WORK/weston.ini" >"$WORK/weston.log" 2>&1 &
   WESTON_PID=$!
   export WAYLAND_DISPLAY="vy-weston-$$" QT_QPA_PLATFORM=wayland
+  # Ready once the desktop shows at two points of every output. Not at a
+  # corner: weston's pointer starts at the screen's corner or centre (as the
+  # X server's pointer reached its window or not), and its arrow is drawn in
+  # the screenshots; it never covers two points this far apart.
   # shellcheck disable=SC2317  # run by wait_until
   weston_ready() {
-    local r g b
-    alive "$WESTON_PID" && [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] &&
-      weston_shot "$WORK/ready.rgb" && read -r r g b < <(od -An -tu1 -N3 "$WORK/ready.rgb") &&
-      [ "$r $g $b" = "$((16#${WESTON_BACKGROUND:0:2})) $((16#${WESTON_BACKGROUND:2:2})) $((16#${WESTON_BACKGROUND:4:2}))" ]
+    local i q x y
+    alive "$WESTON_PID" && [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && weston_shot "$WORK/ready.rgb" || return 1
+    for i in "${!scales[@]}"; do
+      for q in 1 3; do
+        x=$((WESTON_OUTPUT_LEFT[i] + WESTON_WIDTH * scales[i] * q / 4))
+        y=$((WESTON_HEIGHT * scales[i] * q / 4))
+        [ "$(od -An -tx1 -v -j $(((y * WESTON_SHOT_WIDTH + x) * 3)) -N3 "$WORK/ready.rgb" | tr -d ' \n')" = "$WESTON_BACKGROUND" ] ||
+          return 1
+      done
+    done
   }
   wait_until 20 weston_ready || return 1
   # Each output is a window of its own at the Xvfb's corner: beside one

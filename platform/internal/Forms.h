@@ -33,7 +33,7 @@ public:
   const void* sourceBase = nullptr;
   std::uint64_t sourceBaseGeneration = 0;
   QRect sourceTouched;
-  QRegion shownRegion;     // alpha > 0 pixels of the frame, in its device pixels
+  QRegion shownRegion;     // alpha > 0 pixels of the frame, in its device pixels (X11)
   QRegion windowRegion;    // set by the window region call, in pixels; empty: none
   QPainterPath windowPath; // the region's outline, where it has one
   bool hasWindowRegion = false;

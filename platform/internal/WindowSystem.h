@@ -94,6 +94,13 @@ public:
   // Puts a window on top of the others (an owned window on top of its owner).
   virtual void Raise(TForm& form) = 0;
 
+  // The pixels (not device pixels) of a frame that show something: those with
+  // any device pixel of alpha above 0, taken in blocks of `blockWidth` x
+  // `blockHeight` pixels from the top left, each block whole or not at all.
+  // With blocks of 1 x 1 the region is exact at a density of 1, and holds no
+  // device pixel further than one from a visible one at 2.
+  static QRegion HitRegion(const QImage& frame, int blockWidth, int blockHeight);
+
 protected:
   // The pixels of alpha above 0 in rows `top` to `bottom` (inclusive), as
   // rows of runs merged into bands.

@@ -1,9 +1,12 @@
 #include "platform/wayland/WaylandWindowSystem.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
@@ -19,9 +22,20 @@ namespace vy {
 
 namespace {
 
-// At most this many block rows and columns, whatever the window's size.
+// While the picture changes, the region that is hit is coarsened to at most
+// this many blocks each way (of at least kMinBlock pixels): it is made anew
+// for each frame whose coverage changed.
 constexpr int kMaxBlocks = 64;
 constexpr int kMinBlock = 4;
+// How long the picture's coverage must stay put before the exact region
+// replaces the coarse one.
+constexpr int kSettleMs = 250;
+// Regions go to the compositor at most once a heartbeat.
+constexpr int kSendIntervalMs = 20;
+// The most rectangles a settled region may have. Each is one request to the
+// compositor, which also walks them for every hit test; a larger window with
+// more edges is given blocks of 2, 4, ... pixels until it fits.
+constexpr int kMaxRects = 2048;
 
 // The form whose window `widget` is shown inside; null for a window of its own.
 FormWidget* HostOf(const QWidget* widget) {
@@ -78,48 +92,83 @@ void WaylandWindowSystem::PrepareToolkit() {
   previousHandler = qInstallMessageHandler(QuietBufferIntegration);
 }
 
-QRegion WaylandWindowSystem::CoarseVisibleRegion(const QImage& image) {
-  const int w = image.width(), h = image.height();
-  if (w <= 0 || h <= 0) return {};
-  const int bw = std::max(kMinBlock, (w + kMaxBlocks - 1) / kMaxBlocks);
-  const int bh = std::max(kMinBlock, (h + kMaxBlocks - 1) / kMaxBlocks);
-  const int cols = (w + bw - 1) / bw;
-  std::vector<char> row(static_cast<size_t>(cols)), previous;
-  std::vector<QRect> rects;
-  size_t bandStart = 0;
-  for (int top = 0; top < h; top += bh) {
-    std::fill(row.begin(), row.end(), 0);
-    const int bottom = std::min(h, top + bh);
-    for (int y = top; y < bottom; ++y) {
-      const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-      for (int x = 0; x < w; ++x)
-        if (line[x] >> 24) row[static_cast<size_t>(x / bw)] = 1;
-    }
-    if (row == previous) {
-      for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(bottom - 1);
-      continue;
-    }
-    bandStart = rects.size();
-    for (int c = 0; c < cols;) {
-      if (!row[static_cast<size_t>(c)]) {
-        ++c;
-        continue;
-      }
-      const int start = c;
-      while (c < cols && row[static_cast<size_t>(c)]) ++c;
-      const int left = start * bw, right = std::min(w, c * bw);
-      rects.emplace_back(left, top, right - left, bottom - top);
-    }
-    previous = row;
-  }
-  QRegion region;
-  region.setRects(rects.data(), static_cast<int>(rects.size()));
+QRegion WaylandWindowSystem::ChangingHitRegion(const QImage& frame) {
+  const double scale = frame.devicePixelRatio();
+  const int w = static_cast<int>(std::ceil(frame.width() / scale));
+  const int h = static_cast<int>(std::ceil(frame.height() / scale));
+  return HitRegion(frame, std::max(kMinBlock, (w + kMaxBlocks - 1) / kMaxBlocks),
+                   std::max(kMinBlock, (h + kMaxBlocks - 1) / kMaxBlocks));
+}
+
+QRegion WaylandWindowSystem::SettledHitRegion(const QImage& frame) {
+  QRegion region = HitRegion(frame, 1, 1);
+  for (int block = 2; region.rectCount() > kMaxRects; block *= 2) region = HitRegion(frame, block, block);
   return region;
 }
 
+namespace {
+
+// What this side keeps per window that shows a frame: what of the frame is
+// hit, whether that is the settled, exact region, and the timers that settle
+// it and that hold back sends within one heartbeat.
+class HitState : public QObject {
+public:
+  explicit HitState(FormWidget& widget) : QObject(&widget), FWidget(widget) {
+    FSettle.setSingleShot(true);
+    FSettle.setInterval(kSettleMs);
+    connect(&FSettle, &QTimer::timeout, this, [this] {
+      frameHit = WaylandWindowSystem::SettledHitRegion(FWidget.frame);
+      settled = true;
+      WindowSystem::Current().ApplyShape(FWidget);
+    });
+    FSend.setSingleShot(true);
+    connect(&FSend, &QTimer::timeout, this, [this] { WindowSystem::Current().ApplyShape(FWidget); });
+  }
+
+  static HitState& Of(FormWidget& widget) {
+    if (!widget.sideData) widget.sideData = new HitState(widget);
+    return *static_cast<HitState*>(widget.sideData);
+  }
+
+  // The frame's coverage changed: a coarse region stands in until it stays
+  // put for kSettleMs.
+  void coverageChanged() {
+    frameHit = WaylandWindowSystem::ChangingHitRegion(FWidget.frame);
+    settled = false;
+    FSettle.start();
+  }
+
+  // Sets `region` as what is hit, now or, when a region went out less than a
+  // heartbeat ago, once the heartbeat is over. The latest region asked for
+  // is the one sent.
+  void send(const QRegion& region) {
+    if (region == FWidget.mask()) {
+      FSend.stop();
+      return;
+    }
+    if (FSent.isValid() && FSent.elapsed() < kSendIntervalMs) {
+      if (!FSend.isActive()) FSend.start(static_cast<int>(kSendIntervalMs - FSent.elapsed()));
+      return;
+    }
+    FSend.stop();
+    FWidget.setMask(region);
+    FSent.start();
+  }
+
+  QRegion frameHit;  // in pixels
+  bool settled = false;
+
+private:
+  FormWidget& FWidget;
+  QTimer FSettle, FSend;
+  QElapsedTimer FSent;
+};
+
+}  // namespace
+
 void WaylandWindowSystem::Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion*) {
   if (coverageChanged) {
-    widget.shownRegion = CoarseVisibleRegion(widget.frame);
+    HitState::Of(widget).coverageChanged();
     ApplyShape(widget);
   }
   widget.update(ToLogical(changed, widget.frame.devicePixelRatio()));
@@ -148,7 +197,8 @@ void WaylandWindowSystem::ApplyShape(FormWidget& widget) {
   }
   // What is hit: the frame's visible pixels and every window shown inside it.
   // The compositor takes the region in pixels, not device pixels.
-  QRegion r = ToLogical(widget.shownRegion, widget.frame.devicePixelRatio());
+  HitState& state = HitState::Of(widget);
+  QRegion r = state.frameHit;
   for (QObject* child : widget.children()) {
     auto* inner = dynamic_cast<FormWidget*>(child);
     if (!inner || inner->isHidden()) continue;
@@ -156,9 +206,10 @@ void WaylandWindowSystem::ApplyShape(FormWidget& widget) {
     r += area.translated(inner->pos());
   }
   if (r.isEmpty()) r = QRegion(-1, -1, 1, 1);
-  // A region goes to the compositor only when it changed: sent every frame,
-  // a large one costs it milliseconds and can flood the connection.
-  if (r != widget.mask()) widget.setMask(r);
+  // A region goes to the compositor only when it changed, and at most once a
+  // heartbeat: sent every frame, a large one costs it milliseconds and can
+  // flood the connection.
+  state.send(r);
 }
 
 bool WaylandWindowSystem::StartMoveOrSize(TForm& form, bool sizing) {

@@ -20,11 +20,16 @@ public:
   // buffers; without this the toolkit loads the GL stack (tens of
   // milliseconds at the first show) that nothing here uses.
   static void PrepareToolkit();
-  // The input region for a frame: its alpha > 0 pixels, coarsened to blocks
-  // so that it stays a few hundred rectangles whatever the picture. A block
-  // with any visible pixel is hit as a whole: coarsening never cuts a visible
-  // pixel out.
-  static QRegion CoarseVisibleRegion(const QImage& image);
+  // The input region, in pixels, for a frame whose coverage keeps changing
+  // (a zooming button, a live resize): its visible pixels coarsened to blocks,
+  // so that it stays a few hundred rectangles whatever the picture, and is
+  // cheap to make for every frame. A block with any visible pixel is hit as a
+  // whole: coarsening never cuts a visible pixel out.
+  static QRegion ChangingHitRegion(const QImage& frame);
+  // The input region once the coverage has stayed put: exact (see
+  // HitRegion), unless that takes more than a bounded number of rectangles;
+  // then in the smallest blocks of 2, 4, ... pixels that fit.
+  static QRegion SettledHitRegion(const QImage& frame);
 
   bool PlacesWindows() const override { return false; }
   void Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion* visible) override;

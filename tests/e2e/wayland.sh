@@ -54,6 +54,10 @@ start_compositor() {
   SW=$WESTON_SHOT_WIDTH SH=$WESTON_SHOT_HEIGHT
   BG=$(rgb "$WESTON_BACKGROUND")
   PARK_X=$((SW - 1)) PARK_Y=$((SH - 1))
+  # Weston's pointer starts where its window first saw the X server's, or at
+  # the screen's corner when it saw none; from here on it is where the script
+  # puts it.
+  park_pointer
 }
 
 # The pointer is drawn into screenshots; between checks it rests at PARK_X,
@@ -70,8 +74,11 @@ start_underlay() {
   UNDERLAY_PID=$!
   WESTON_CLIENT_PIDS+=("$UNDERLAY_PID")
   # shellcheck disable=SC2317  # run by wait_until
+  # Maximized, it covers the screen; two points far from the parked pointer
+  # show it.
   underlay_shown() {
-    shoot && [ "$(pixel 1 1)" = "$(rgb "$UNDERLAY_COLOUR")" ] && [ "$(pixel $((SW - 40)) $((SH - 40)))" = "$(rgb "$UNDERLAY_COLOUR")" ]
+    shoot && [ "$(pixel $((SW / 4)) $((SH / 4)))" = "$(rgb "$UNDERLAY_COLOUR")" ] &&
+      [ "$(pixel $((SW - 40)) $((SH - 40)))" = "$(rgb "$UNDERLAY_COLOUR")" ]
   }
   if ! wait_until 20 underlay_shown; then
     echo "$WHO: the underlay window did not show" >&2
