@@ -322,7 +322,7 @@ beside_point() {
 # window beneath is raised by the click; weston's window switcher (Super+Tab)
 # brings the program back over it.
 check_beside() {
-  local when=$1 entry name x0 y0 x1 y1 px py vx vy before got
+  local when=$1 entry name x0 y0 x1 y1 px py vx vy before got want
   # The exact region goes out 250 ms after the picture last changed.
   sleep 0.6
   for entry in "beside an ellipse's edge:0 $((F1H / DPR - 50)) 60 $((F1H / DPR - 1))" \
@@ -338,7 +338,11 @@ check_beside() {
     presses_since() { tail -n +$((before + 1)) "$WORK/underlay.log" | grep '^press '; }
     if ((y0 > 0)); then
       before=$(wc -l <"$WORK/underlay.log")
-      xdotool mousemove --sync "$vx" "$vy" click 1
+      # Held for a moment: a press on the surface asks weston for a move, and
+      # a release that comes before weston has it leaves weston sending a
+      # stray press to the window beneath (seen with xdotool's instant
+      # clicks).
+      xdotool mousemove --sync "$vx" "$vy" mousedown 1 sleep 0.2 mouseup 1
       park_pointer
       sleep 0.3
       if got=$(presses_since); then
@@ -353,9 +357,11 @@ check_beside() {
     xdotool mousemove --sync "$px" "$py" click 1
     park_pointer
     if wait_until 3 presses_since >/dev/null; then
+      # It reports the press in pixels, rounded.
+      want="press $(((2 * px + DPR) / (2 * DPR))) $(((2 * py + DPR) / (2 * DPR)))"
       got=$(presses_since | head -n1)
-      if [ "$got" = "press $((px / DPR)) $((py / DPR))" ]; then pass "$NAME ($px,$py)"
-      else fail "$NAME" "the window beneath got $got, want press $((px / DPR)) $((py / DPR))"; fi
+      if [ "$got" = "$want" ]; then pass "$NAME ($px,$py)"
+      else fail "$NAME" "the window beneath got $got, want $want"; fi
       xdotool key super+Tab
       if ! wait_until 5 look 0; then fail "weston's window switcher brings the program back" "$LOCATE_SEEN"; return 1; fi
     else
