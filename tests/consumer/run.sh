@@ -48,7 +48,7 @@ consumer() {
   pcdir=$(dirname "$pcfile")
   libdir=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir vycontrols)
   # shellcheck disable=SC2046  # pkg-config's output is a list of words
-  g++ -std=c++20 -fPIC "$here/main.cpp" -o "$work/$linkage-pc" -Wl,-rpath,"$libdir" \
+  g++ -std=c++20 "$here/main.cpp" -o "$work/$linkage-pc" -Wl,-rpath,"$libdir" \
     $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs vycontrols Qt6Widgets Qt6Test)
   "$work/$linkage-pc" || fail "the consumer built through pkg-config against the $linkage package"
 
