@@ -1,7 +1,6 @@
 // The demo program: the main window and the content window over it.
 #include <cstdio>
 
-#include "ProgramFonts.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/Forms.h"
@@ -11,8 +10,8 @@ int main(int argc, char** argv) {
   using namespace vy;
   try {
     TApplication application(argc, argv);
+    // Connects to the display and adds the library's font for the captions.
     Application->Initialize();
-    AddProgramFonts();
     Application->SetMainFormOnTaskBar(true);
     Application->CreateForm(Form1);
     Application->CreateForm(Form2);
@@ -21,9 +20,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return e.ExitCode();
   } catch (const EImageError& e) {
-    std::fprintf(stderr, "vydemo: %s\n", e.what());
-    return 1;
-  } catch (const EFontError& e) {
     std::fprintf(stderr, "vydemo: %s\n", e.what());
     return 1;
   }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "ProgramFonts.h"
 #include "Unit1.h"
 #include "platform/Forms.h"
 #include "platform/internal/Bitmap.h"
@@ -120,8 +119,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
   vy::TApplication app(argc, argv);
-  vy::Application->Initialize();
-  vy::AddProgramFonts();  // as the program does: the captions are part of the rebuild
+  vy::Application->Initialize();  // adds the library's font, as in the program: the captions are part of the rebuild
   vy::Application->CreateForm(vy::Form1);
   // The headless screen is small; the sizes measured here are not.
   vy::Form1->SetMaxSize(8192, 8192);

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/Fonts.h"
 #include "platform/internal/Painting.h"
 #include "platform/internal/Forms.h"
 #include "platform/internal/WindowSystem.h"
@@ -511,7 +512,12 @@ void EnsureRuntimeDir() {
 }
 
 void TApplication::Initialize() {
-  if (d->app || QCoreApplication::instance()) return;
+  // A program that made its toolkit application itself still gets the
+  // library's font; adding it is done once per application object.
+  if (d->app || QCoreApplication::instance()) {
+    AddLibraryFonts();
+    return;
+  }
   EnsureRuntimeDir();
   const std::string program = FArgc > 0 && FArgv[0] ? QFileInfo(QString::fromLocal8Bit(FArgv[0])).fileName().toStdString() : "";
   if (std::string problem = WindowSystem::CheckDisplay(program); !problem.empty()) throw EStartupError(problem, 2);
@@ -521,6 +527,8 @@ void TApplication::Initialize() {
   // Ending the session ends the program; the windows' own refusals to close
   // apply to close requests, not to this.
   QObject::connect(d->app.get(), &QGuiApplication::commitDataRequest, [this](QSessionManager&) { Terminate(); });
+  // The controls' default face comes with the library, not with the machine.
+  AddLibraryFonts();
 }
 
 int TApplication::Run() {

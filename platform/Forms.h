@@ -196,8 +196,9 @@ public:
   TApplication(int& argc, char** argv);
   ~TApplication() override;
 
-  // Connects to the display. Throws EStartupError (exit status 2) when there
-  // is none, instead of letting the toolkit abort.
+  // Connects to the display and adds the library's font (AddLibraryFonts).
+  // Throws EStartupError (exit status 2) when there is no display, instead of
+  // letting the toolkit abort.
   void Initialize();
   bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
   void SetMainFormOnTaskBar(bool v) { FMainFormOnTaskBar = v; }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Controls.h"
+#include "platform/Export.h"
 
 class QWidget;
 
@@ -14,7 +15,7 @@ namespace vy {
 // focus, and speak to assistive technologies as they do on a form: the host's
 // window is a child of the container and always covers it exactly, so that
 // controls aligned alClient follow the container's size.
-class TWidgetHost : public TWinControl {
+class VY_API TWidgetHost : public TWinControl {
 public:
   // `container` is borrowed. The host's window becomes its child; a container
   // that goes first takes that window with it, and the host then shows

@@ -1,10 +1,10 @@
 // One application object per test binary; tests run headless and draw with
-// the program's embedded font, as the program does.
+// the library's own font, as every program of the library does.
 #include <QApplication>
 #include <cstdio>
 #include <gtest/gtest.h>
 
-#include "ProgramFonts.h"
+#include "platform/Fonts.h"
 #include "platform/internal/Controls.h"
 
 namespace {
@@ -25,10 +25,9 @@ int main(int argc, char** argv) {
   vy::EnsureRuntimeDir();
   previousHandler = qInstallMessageHandler(QuietHeadless);
   QApplication app(argc, argv);
-  try {
-    vy::AddProgramFonts();
-  } catch (const vy::EFontError& e) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], e.what());
+  vy::AddLibraryFonts();
+  if (!vy::FontFamilyInstalled(u"Tahoma")) {
+    std::fprintf(stderr, "%s: the library's font brings no Tahoma\n", argv[0]);
     return 1;
   }
   ::testing::InitGoogleTest(&argc, argv);

@@ -5,14 +5,16 @@
 #include <cstring>
 #include <new>
 
+#include "platform/Fonts.h"
+
 namespace vy::widgets {
 
 Q_LOGGING_CATEGORY(lcWidgets, "vy.widgets")
 
 void StartLayer() {
-  static bool started = false;
-  if (started) return;
-  started = true;
+  // The controls' captions default to Tahoma, which the library brings; a
+  // machine need not have it. Once per application object, nothing after.
+  AddLibraryFonts();
 }
 
 std::unique_ptr<TBitmap> ToBitmap(const QImage& image, const char* what) {

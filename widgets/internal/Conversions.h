@@ -18,7 +18,8 @@ namespace vy::widgets {
 Q_DECLARE_LOGGING_CATEGORY(lcWidgets)
 
 // Whatever the layer needs before a control can live in a plain QApplication
-// program; runs once, at the construction of the first face.
+// program; each face runs it when it is made, and what is done once for an
+// application object is not done again.
 void StartLayer();
 
 // The image's pixels at its own density, or null (with a warning naming
