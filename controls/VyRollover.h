@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/VybaseControl.h"
+#include "platform/Export.h"
 #include "platform/ImageList.h"
 #include "platform/StringList.h"
 #include "platform/Timer.h"
@@ -20,7 +21,7 @@ namespace vy {
 enum TOrientation : std::uint8_t { orLeftTop = 0, orCenter = 1, orBottomRight = 2 };
 
 // Animation state of one button.
-struct TStateRecord {
+struct VY_API TStateRecord {
   // True after a step in which the button grew as the hover target. Painting
   // does not read it.
   bool DestinationHigh = false;
@@ -39,7 +40,7 @@ using TStateRecordArray = std::vector<TStateRecord>;
 // while the key is held, the Action on its release, with Index set as a
 // click sets it. Assistive technologies see a group of push buttons, named by
 // their hints, or else by AccessibleNames.
-class TVyRollover : public TVyBaseControl {
+class VY_API TVyRollover : public TVyBaseControl {
 public:
   explicit TVyRollover(TComponent* AOwner);
   ~TVyRollover() override;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controls/VybaseControl.h"
+#include "platform/Export.h"
 #include "platform/Font.h"
 #include "platform/ImageList.h"
 #include "platform/StringList.h"
@@ -22,7 +23,7 @@ namespace vy {
 // dotted frame in the caption's colour marks the selected tab's caption.
 // Assistive technologies see a page tab list of page tabs named by their
 // captions.
-class TVyTransTabV3 : public TVyBaseControl {
+class VY_API TVyTransTabV3 : public TVyBaseControl {
 public:
   explicit TVyTransTabV3(TComponent* AOwner);
   ~TVyTransTabV3() override;

@@ -4,10 +4,11 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Controls.h"
+#include "platform/Export.h"
 
 namespace vy {
 
-class TVyBaseControl : public TGraphicControl {
+class VY_API TVyBaseControl : public TGraphicControl {
 public:
   using TGraphicControl::TGraphicControl;
 

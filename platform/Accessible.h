@@ -3,6 +3,7 @@
 // places, and the changes they are told of.
 #pragma once
 
+#include "platform/Export.h"
 #include "platform/Types.h"
 
 namespace vy {
@@ -31,7 +32,7 @@ constexpr TAccessibleStates asDisabled = 1u << 5;
 // One item a control draws itself (a tab of a tab strip, a button of a button
 // strip). Bounds are in the control's own coordinates; an item with an action
 // is pressed through it as a click would press it.
-struct TAccessibleItem {
+struct VY_API TAccessibleItem {
   TAccessibleRole Role = arClient;
   UnicodeString Name;
   UnicodeString Description;

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Export.h"
 
 namespace vy {
 
-class TBasicAction : public TComponent {
+class VY_API TBasicAction : public TComponent {
 public:
   explicit TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -28,7 +29,7 @@ private:
 
 class TActionList;
 
-class TAction : public TBasicAction {
+class VY_API TAction : public TBasicAction {
 public:
   explicit TAction(TComponent* AOwner) : TBasicAction(AOwner) {}
   ~TAction() override;
@@ -49,7 +50,7 @@ private:
   TActionList* FActionList = nullptr;
 };
 
-class TActionList : public TComponent {
+class VY_API TActionList : public TComponent {
   friend class TAction;
 public:
   explicit TActionList(TComponent* AOwner) : TComponent(AOwner) {}

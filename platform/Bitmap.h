@@ -10,10 +10,11 @@
 #include <memory>
 
 #include "platform/Canvas.h"
+#include "platform/Export.h"
 
 namespace vy {
 
-class TBitmap : public TGraphic {
+class VY_API TBitmap : public TGraphic {
 public:
   TBitmap();
   TBitmap(int width, int height);
@@ -61,6 +62,6 @@ private:
 // Device pixels per pixel of the screen the application's main window is on
 // (of the primary screen before there is one; 1 without a screen). It follows
 // the main window from screen to screen.
-double DeviceScale();
+VY_API double DeviceScale();
 
 }  // namespace vy

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/Export.h"
 #include "platform/Font.h"
 #include "platform/Types.h"
 
@@ -18,7 +19,7 @@ using HDC = DeviceContext*;
 enum TBrushStyle { bsSolid, bsClear };
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psClear };
 
-class TBrush {
+class VY_API TBrush {
 public:
   TColor Color() const { return FColor; }
   void SetColor(TColor c) { FColor = c; }
@@ -30,7 +31,7 @@ private:
   TBrushStyle FStyle = bsSolid;
 };
 
-class TPen {
+class VY_API TPen {
 public:
   TColor Color() const { return FColor; }
   void SetColor(TColor c) { FColor = c; }
@@ -48,7 +49,7 @@ private:
 struct GraphicImage;  // the layer's pixel store behind a graphic
 
 // Anything a canvas can draw: bitmaps and pictures.
-class TGraphic : public TObject {
+class VY_API TGraphic : public TObject {
 public:
   virtual int Width() const = 0;
   virtual int Height() const = 0;
@@ -60,7 +61,7 @@ public:
   virtual bool Opaque() const { return false; }
 };
 
-class TCanvas : public TObject {
+class VY_API TCanvas : public TObject {
 public:
   TCanvas();
   ~TCanvas() override;
@@ -95,7 +96,7 @@ private:
 };
 
 // World transforms, with the window system's names and values.
-struct XFORM {
+struct VY_API XFORM {
   float eM11 = 1, eM12 = 0, eM21 = 0, eM22 = 1, eDx = 0, eDy = 0;
 };
 constexpr int GM_COMPATIBLE = 1;
@@ -104,13 +105,13 @@ constexpr int MM_TEXT = 1;
 constexpr int MM_ANISOTROPIC = 8;
 
 // Each returns the previous mode, or 0 when the handle is null or the mode unknown.
-int SetGraphicsMode(HDC dc, int mode);
-int GetGraphicsMode(HDC dc);
-int SetMapMode(HDC dc, int mode);
-int GetMapMode(HDC dc);
+VY_API int SetGraphicsMode(HDC dc, int mode);
+VY_API int GetGraphicsMode(HDC dc);
+VY_API int SetMapMode(HDC dc, int mode);
+VY_API int GetMapMode(HDC dc);
 // Fails (returns false) unless the device context is in GM_ADVANCED mode.
 // The transform applies to every later drawing on the device context.
-bool SetWorldTransform(HDC dc, const XFORM* xform);
-bool GetWorldTransform(HDC dc, XFORM* xform);
+VY_API bool SetWorldTransform(HDC dc, const XFORM* xform);
+VY_API bool GetWorldTransform(HDC dc, XFORM* xform);
 
 }  // namespace vy

@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Export.h"
 #include "platform/Types.h"
 
 namespace vy {
 
-class TComponent : public TObject {
+class VY_API TComponent : public TObject {
 public:
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;

@@ -8,13 +8,14 @@
 #include "platform/Action.h"
 #include "platform/Canvas.h"
 #include "platform/Component.h"
+#include "platform/Export.h"
 
 namespace vy {
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 
-class TAnchors {
+class VY_API TAnchors {
 public:
   constexpr TAnchors() = default;
   constexpr TAnchors(std::initializer_list<TAnchorKind> kinds) {
@@ -27,7 +28,7 @@ private:
   unsigned FBits = 0;
 };
 
-struct TMargins {
+struct VY_API TMargins {
   int Left = 3;
   int Top = 3;
   int Right = 3;
@@ -37,7 +38,7 @@ struct TMargins {
 class TWinControl;
 struct ControlBridge;
 
-class TControl : public TComponent {
+class VY_API TControl : public TComponent {
 public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
@@ -192,7 +193,7 @@ private:
 };
 
 // A control without a window of its own: it draws on its parent's surface.
-class TGraphicControl : public TControl {
+class VY_API TGraphicControl : public TControl {
 public:
   explicit TGraphicControl(TComponent* AOwner);
   ~TGraphicControl() override;
@@ -211,7 +212,7 @@ private:
 };
 
 // A control with a window of its own that can hold other controls.
-class TWinControl : public TControl {
+class VY_API TWinControl : public TControl {
 public:
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;

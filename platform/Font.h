@@ -1,13 +1,14 @@
 // Font description used by canvases and the text helpers.
 #pragma once
 
+#include "platform/Export.h"
 #include "platform/Types.h"
 
 namespace vy {
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
-class TFontStyles {
+class VY_API TFontStyles {
 public:
   constexpr TFontStyles() = default;
   constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
@@ -24,7 +25,7 @@ private:
   unsigned FBits = 0;
 };
 
-class TFont : public TObject {
+class VY_API TFont : public TObject {
 public:
   TFont() = default;
 

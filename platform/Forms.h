@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Controls.h"
+#include "platform/Export.h"
 #include "platform/Font.h"
 
 namespace vy {
@@ -18,7 +19,7 @@ enum TPosition { poDesigned, poDefaultPosOnly };
 using TGetSiteInfoEvent = std::function<void(TObject* Sender, TControl* DockClient, TRect& InfluenceRect,
                                              TPoint MousePos, bool& CanDock)>;
 
-class TForm : public TWinControl {
+class VY_API TForm : public TWinControl {
 public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
@@ -182,7 +183,7 @@ private:
 };
 
 // Why the program cannot start; `what()` is one line for the user.
-class EStartupError : public std::runtime_error {
+class VY_API EStartupError : public std::runtime_error {
 public:
   EStartupError(const std::string& message, int exitCode) : std::runtime_error(message), FExitCode(exitCode) {}
   int ExitCode() const { return FExitCode; }
@@ -191,7 +192,7 @@ private:
   int FExitCode;
 };
 
-class TApplication : public TComponent {
+class VY_API TApplication : public TComponent {
 public:
   TApplication(int& argc, char** argv);
   ~TApplication() override;
@@ -239,6 +240,6 @@ private:
 };
 
 // The running application; null before one is made.
-extern TApplication* Application;
+extern VY_API TApplication* Application;
 
 }  // namespace vy

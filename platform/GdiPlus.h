@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Canvas.h"
+#include "platform/Export.h"
 
 namespace vy {
 
@@ -35,19 +36,19 @@ constexpr int FontStyleUnderline = 4;
 constexpr int FontStyleStrikeout = 8;
 constexpr int LANG_NEUTRAL = 0;
 
-struct TGPPointF {
+struct VY_API TGPPointF {
   float X = 0;
   float Y = 0;
   TGPPointF() = default;
   TGPPointF(float x, float y) : X(x), Y(y) {}
 };
 
-class TGPBrush : public TObject {
+class VY_API TGPBrush : public TObject {
 public:
   virtual ARGB Color() const = 0;
 };
 
-class TGPSolidBrush : public TGPBrush {
+class VY_API TGPSolidBrush : public TGPBrush {
 public:
   explicit TGPSolidBrush(ARGB color) : FColor(color) {}
   ARGB Color() const override { return FColor; }
@@ -56,7 +57,7 @@ private:
   ARGB FColor;
 };
 
-class TGPFontFamily : public TObject {
+class VY_API TGPFontFamily : public TObject {
 public:
   // Only an installed family of exactly this name is valid.
   explicit TGPFontFamily(const UnicodeString& name);
@@ -69,7 +70,7 @@ private:
   Status FStatus;
 };
 
-class TGPFont : public TObject {
+class VY_API TGPFont : public TObject {
 public:
   TGPFont(const TGPFontFamily* family, float emSize, int style, Unit unit);
   bool IsAvailable() const { return FStatus == Ok; }
@@ -87,7 +88,7 @@ private:
   Status FStatus;
 };
 
-class TGPStringFormat : public TObject {
+class VY_API TGPStringFormat : public TObject {
 public:
   explicit TGPStringFormat(int formatFlags = 0, int language = LANG_NEUTRAL);
   Status SetAlignment(StringAlignment a);
@@ -103,7 +104,7 @@ private:
 
 // Draws onto the surface behind a device context, anti-aliased as set. It
 // draws in device pixels; the device context's world transform does not apply.
-class TGPGraphics : public TObject {
+class VY_API TGPGraphics : public TObject {
 public:
   explicit TGPGraphics(HDC dc);
   ~TGPGraphics() override;

@@ -6,12 +6,13 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Component.h"
+#include "platform/Export.h"
 
 namespace vy {
 
 enum TColorDepth { cdDeviceDependent, cd32Bit };
 
-class TImageList : public TComponent {
+class VY_API TImageList : public TComponent {
 public:
   explicit TImageList(TComponent* AOwner);
   ~TImageList() override;

@@ -9,21 +9,22 @@
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Export.h"
 
 namespace vy {
 
 // An image that could not be read; what() names it and says why.
-class EImageError : public std::runtime_error {
+class VY_API EImageError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
 
 // Bytes of an embedded resource (":/..." names one built into the program);
 // throws EImageError when there is none.
-std::vector<std::uint8_t> ReadResource(const std::string& name);
+VY_API std::vector<std::uint8_t> ReadResource(const std::string& name);
 
 // A picture decoded into pixels once, when it is loaded.
-class TDecodedImage : public TGraphic {
+class VY_API TDecodedImage : public TGraphic {
 public:
   TDecodedImage();
   ~TDecodedImage() override;
@@ -42,19 +43,19 @@ protected:
   std::unique_ptr<GraphicImage> d;
 };
 
-class TPngImage : public TDecodedImage {
+class VY_API TPngImage : public TDecodedImage {
 public:
   void LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what) override;
 };
 
 // Decoded with libjpeg; a corrupt stream is reported, never fatal.
-class TJPEGImage : public TDecodedImage {
+class VY_API TJPEGImage : public TDecodedImage {
 public:
   void LoadFromBytes(const std::vector<std::uint8_t>& data, const std::string& what) override;
 };
 
 // Holds one graphic of any kind.
-class TPicture : public TObject {
+class VY_API TPicture : public TObject {
 public:
   TGraphic* Graphic() const { return FGraphic.get(); }
   void SetGraphic(std::unique_ptr<TGraphic> g) { FGraphic = std::move(g); }
@@ -66,6 +67,6 @@ private:
 };
 
 // A PNG resource as a bitmap (for image lists); throws EImageError.
-std::unique_ptr<TBitmap> LoadBitmapResource(const std::string& name);
+VY_API std::unique_ptr<TBitmap> LoadBitmapResource(const std::string& name);
 
 }  // namespace vy

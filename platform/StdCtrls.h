@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/Controls.h"
+#include "platform/Export.h"
 #include "platform/Picture.h"
 #include "platform/StringList.h"
 
 namespace vy {
 
-class TLabel : public TGraphicControl {
+class VY_API TLabel : public TGraphicControl {
 public:
   explicit TLabel(TComponent* AOwner);
   const UnicodeString& Caption() const { return FCaption; }
@@ -33,7 +34,7 @@ private:
   bool FAutoSize = true;
 };
 
-class TButton : public TWinControl {
+class VY_API TButton : public TWinControl {
 public:
   explicit TButton(TComponent* AOwner);
   const UnicodeString& Caption() const { return FCaption; }
@@ -47,7 +48,7 @@ private:
   UnicodeString FCaption;
 };
 
-class TRadioGroup : public TWinControl {
+class VY_API TRadioGroup : public TWinControl {
 public:
   explicit TRadioGroup(TComponent* AOwner);
   const UnicodeString& Caption() const { return FCaption; }
@@ -66,7 +67,7 @@ private:
 class TPageControl;
 
 // One page of a page control; it fills the page control.
-class TTabSheet : public TWinControl {
+class VY_API TTabSheet : public TWinControl {
 public:
   explicit TTabSheet(TComponent* AOwner);
   ~TTabSheet() override;
@@ -86,7 +87,7 @@ private:
 
 // Pages of which one is shown at a time. Its tab row is not drawn: pages are
 // switched by the program.
-class TPageControl : public TWinControl {
+class VY_API TPageControl : public TWinControl {
 public:
   explicit TPageControl(TComponent* AOwner);
   int PageCount() const { return static_cast<int>(FPages.size()); }
@@ -103,7 +104,7 @@ private:
   TTabSheet* FActivePage = nullptr;
 };
 
-class TImage : public TGraphicControl {
+class VY_API TImage : public TGraphicControl {
 public:
   explicit TImage(TComponent* AOwner);
   TPicture& Picture() { return FPicture; }

@@ -3,11 +3,12 @@
 
 #include <vector>
 
+#include "platform/Export.h"
 #include "platform/Types.h"
 
 namespace vy {
 
-class TStringList : public TObject {
+class VY_API TStringList : public TObject {
 public:
   TStringList() = default;
   TStringList(std::initializer_list<UnicodeString> lines) : FLines(lines) {}

@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/Export.h"
 
 namespace vy {
 
-class TTimer : public TComponent {
+class VY_API TTimer : public TComponent {
 public:
   explicit TTimer(TComponent* AOwner);
   ~TTimer() override;

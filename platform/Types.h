@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/Export.h"
+
 namespace vy {
 
 // 0x00BBGGRR: red in the lowest byte. A value with the high byte set names a
@@ -21,20 +23,20 @@ constexpr TColor clBtnFace = 0xFF00000F;
 constexpr TColor clWindow = 0xFF000005;
 
 // The RGB value (0x00BBGGRR) that a colour stands for on screen.
-TColor ColorToRGB(TColor color);
+VY_API TColor ColorToRGB(TColor color);
 
 using UnicodeString = std::u16string;
 
 // UTF-8 of a UTF-16 text, for messages.
-std::string UnicodeToUtf8(const UnicodeString& text);
+VY_API std::string UnicodeToUtf8(const UnicodeString& text);
 
-struct TPoint {
+struct VY_API TPoint {
   int X = 0;
   int Y = 0;
   friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-struct TRect {
+struct VY_API TRect {
   int Left = 0;
   int Top = 0;
   int Right = 0;   // exclusive
@@ -84,7 +86,7 @@ constexpr TKey VK_F4 = 0x73;
 constexpr TKey VK_F7 = 0x76;
 constexpr TKey VK_F8 = 0x77;
 
-class TObject {
+class VY_API TObject {
 public:
   TObject() = default;
   TObject(const TObject&) = delete;
