@@ -14,8 +14,8 @@ using widgets::lcWidgets;
 
 namespace {
 
-constexpr int kSkinGroups[] = {2, 4};  // selected and not, then both under the pointer
-constexpr int kPiecesPerGroup = 3;
+// Selected and not, each in three pieces; then the same under the pointer.
+constexpr int kSkinPieces[] = {6, 12};
 
 }  // namespace
 
@@ -147,8 +147,8 @@ bool TabStrip::setSkin(const QImage& pieces, int pieceWidth) {
   const std::unique_ptr<TBitmap> bitmap = widgets::ToBitmap(pieces, "TabStrip::setSkin");
   if (!bitmap) return false;
   const int width = bitmap->Width();
-  const int groups = width % pieceWidth == 0 ? width / pieceWidth / kPiecesPerGroup : 0;
-  if (width % (pieceWidth * kPiecesPerGroup) != 0 || std::find(std::begin(kSkinGroups), std::end(kSkinGroups), groups) == std::end(kSkinGroups)) {
+  const int count = width % pieceWidth == 0 ? width / pieceWidth : 0;
+  if (std::find(std::begin(kSkinPieces), std::end(kSkinPieces), count) == std::end(kSkinPieces)) {
     qCWarning(lcWidgets, "TabStrip::setSkin: %d pixels hold %g pieces of %d; a skin has 6 or 12", width,
               static_cast<double>(width) / pieceWidth, pieceWidth);
     return false;
