@@ -17,7 +17,7 @@ public:
     follow();
   }
 
-  // The host goes before the container when the program frees it first.
+  // A host freed before its container leaves no filter behind on it.
   ~SizeFollower() override {
     if (FContainer) FContainer->removeEventFilter(this);
   }

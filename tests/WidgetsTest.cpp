@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -585,6 +586,58 @@ TEST_F(RolloverStripTest, AssistiveTechnologiesSeePushButtonsNamedByToolTipsOrAc
   QSignalSpy clicked(strip, &RolloverStrip::clicked);
   group->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   EXPECT_EQ(Ints(clicked), std::vector<int>{1});
+}
+
+// A program may free a face from the slot of its own signal (deleteLater is
+// the polite way, delete is allowed): the face's control is inside its
+// handlers then, and nothing of either may be touched after.
+TEST(WidgetsLifetimeTest, AFaceFreedByTheSlotOfItsOwnSignalGoesQuietly) {
+  struct Row {
+    const char* name;
+    bool tabs;  // a tab strip, else a button strip
+    std::function<void(FaceWindow&, QWidget*)> act;
+  } rows[] = {
+      {"tab strip, currentChanged from a click", true,
+       [](FaceWindow& f, QWidget* w) { f.click(w, static_cast<TabStrip*>(w)->tabRect(1).center()); }},
+      {"tab strip, currentChanged from a key", true,
+       [](FaceWindow& f, QWidget*) {
+         f.key(Qt::Key_Tab);
+         f.key(Qt::Key_End);
+       }},
+      {"button strip, clicked from a click", false,
+       [](FaceWindow& f, QWidget* w) { f.click(w, static_cast<RolloverStrip*>(w)->buttonRect(0).center()); }},
+      {"button strip, clicked from Space", false,
+       [](FaceWindow& f, QWidget*) {
+         f.key(Qt::Key_Tab);
+         f.key(Qt::Key_Space);
+       }},
+      {"button strip, hoveredChanged", false,
+       [](FaceWindow& f, QWidget* w) { f.move(w, static_cast<RolloverStrip*>(w)->buttonRect(1).center()); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    FaceWindow face;
+    ASSERT_TRUE(face.activate());
+    QPointer<QWidget> strip;
+    if (r.tabs) {
+      auto* t = new TabStrip(&face.top);
+      t->setTabs({"A", "B", "C"});
+      ASSERT_TRUE(t->setSkin(Skin(), kPiece));
+      QObject::connect(t, &TabStrip::currentChanged, t, [t] { delete t; });
+      strip = t;
+    } else {
+      auto* b = new RolloverStrip(&face.top);
+      ASSERT_TRUE(b->setPictures({Flat(48, 48, Qt::red), Flat(48, 48, Qt::green)}));
+      QObject::connect(b, &RolloverStrip::clicked, b, [b] { delete b; });
+      QObject::connect(b, &RolloverStrip::hoveredChanged, b, [b] { delete b; });
+      strip = b;
+    }
+    strip->setGeometry(0, 0, 300, 48);
+    strip->show();
+    r.act(face, strip);
+    QTest::qWait(50);  // a timer or a deferred deletion of the control's may still run
+    EXPECT_TRUE(strip.isNull()) << "the signal came, and its slot freed the face";
+  }
 }
 
 // A plain layout places the faces from their hints: the tab strip as high as
