@@ -1,7 +1,8 @@
 // Builds a tab strip from the installed library, skins it, paints it into a
-// bitmap and reads the pixels back; then shows it on a window of its own,
-// drives it from the keyboard and asks what assistive technologies see of
-// it. Exits 0 when everything is as it belongs.
+// bitmap and reads the pixels back, captions included (in the library's own
+// Tahoma: run with every Tahoma of the machine hidden, they still show); then
+// shows it on a window of its own, drives it from the keyboard and asks what
+// assistive technologies see of it. Exits 0 when everything is as it belongs.
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 #include "controls/VyTransTabV3.h"
+#include "platform/Fonts.h"
 #include "platform/Forms.h"
 
 namespace {
@@ -71,6 +73,19 @@ int main(int argc, char** argv) {
       std::printf("pixel %d,%d is %08x, expected %08x\n", c.x, c.y, target.Pixel(c.x, c.y), c.expected);
     check(target.Pixel(c.x, c.y) == c.expected, "the skin's pixels");
   }
+
+  // The captions: the same strip with empty ones differs where they are drawn.
+  TBitmap blank(200, 30);
+  TStringList names{u"Eins", u"Zwei"}, empty{u"", u""};
+  strip->SetTabs(empty);
+  strip->SetPaintToBMP(&blank);
+  strip->SetTabs(names);
+  int captionPixels = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 200; ++x) captionPixels += target.Pixel(x, y) != blank.Pixel(x, y);
+  std::printf("%d pixels of captions\n", captionPixels);
+  check(FontFamilyInstalled(u"Tahoma"), "the library brings Tahoma");
+  check(captionPixels > 60, "the captions are drawn");
 
   // On a window: Tab gives the strip the focus, Right selects the next tab
   // as a click on it would.

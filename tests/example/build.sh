@@ -34,7 +34,7 @@ case $way in
       # compiler writes their code, as any Qt build does.
       "$(pkg-config --variable=libexecdir Qt6Core)/moc" "$source_dir/MainWindow.h" -o "$out/moc_MainWindow.cpp"
       # shellcheck disable=SC2046  # pkg-config's flags are separate words
-      c++ -std=c++20 -fPIC $(pkg-config --cflags "${modules[@]}") -I"$source_dir" \
+      c++ -std=c++20 $(pkg-config --cflags "${modules[@]}") -I"$source_dir" \
         "$source_dir/main.cpp" "$source_dir/MainWindow.cpp" "$source_dir/SelfCheck.cpp" "$out/moc_MainWindow.cpp" \
         -o "$out/vyqtexample" $(pkg-config --libs "${modules[@]}")
     } >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
