@@ -2,7 +2,12 @@
 # CMake: `pkg-config --cflags --libs vycontrols` is all such a program needs.
 #
 # vy_install_pkgconfig(<name> DESCRIPTION <text> LIBS <library>...
+#                      [INCLUDED_WITH_VY_FOLDER]
 #                      [REQUIRES <module>...] [DEPENDENCIES <module>...])
+#
+# Programs include the headers from the installed include folder's vy/
+# ("controls/VyTransTabV3.h"), or, with INCLUDED_WITH_VY_FOLDER, from the
+# include folder itself (<vy/widgets/TabStrip.h>).
 #
 # REQUIRES are modules that the installed headers use, so every program needs
 # them. DEPENDENCIES are modules that only the libraries' own code uses: a
@@ -14,8 +19,13 @@
 # installed package can be moved and `cmake --install --prefix` may choose
 # another prefix than the one configured.
 function(vy_install_pkgconfig name)
-  cmake_parse_arguments(PARSE_ARGV 1 PC "" "DESCRIPTION" "LIBS;REQUIRES;DEPENDENCIES")
+  cmake_parse_arguments(PARSE_ARGV 1 PC "INCLUDED_WITH_VY_FOLDER" "DESCRIPTION" "LIBS;REQUIRES;DEPENDENCIES")
   set(VY_PC_NAME ${name})
+  if(PC_INCLUDED_WITH_VY_FOLDER)
+    set(VY_PC_INCLUDEDIR "\${includedir}")
+  else()
+    set(VY_PC_INCLUDEDIR "\${includedir}/vy")
+  endif()
   set(VY_PC_DESCRIPTION ${PC_DESCRIPTION})
   set(VY_PC_LIBS "")
   foreach(lib IN LISTS PC_LIBS)
