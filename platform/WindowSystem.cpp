@@ -117,17 +117,24 @@ int RunEnd(const std::uint32_t* line, int x, int w, bool visible) {
   return x;
 }
 
-}  // namespace
-
-void VisibleRows::add(const std::uint32_t* line, int width, int y) {
-  FCurrent.clear();
+// Calls `run(start, end)` for each run of pixels of alpha above 0 in the row,
+// left to right.
+template <typename Run>
+void ForEachVisibleRun(const std::uint32_t* line, int width, Run run) {
   for (int x = 0; x < width;) {
     x = RunEnd(line, x, width, false);
     if (x >= width) break;
     const int start = x;
     x = RunEnd(line, x, width, true);
-    FCurrent.emplace_back(start, x);
+    run(start, x);
   }
+}
+
+}  // namespace
+
+void VisibleRows::add(const std::uint32_t* line, int width, int y) {
+  FCurrent.clear();
+  ForEachVisibleRun(line, width, [this](int start, int end) { FCurrent.emplace_back(start, end); });
   if (y == FLastY + 1 && FCurrent == FPrevious) {
     for (std::size_t i = FBandStart; i < FRects.size(); ++i) FRects[i].setBottom(y);
   } else {
@@ -176,16 +183,10 @@ QRegion WindowSystem::HitRegion(const QImage& frame, int blockWidth, int blockHe
     const int deviceBottom = bottom == h ? dh : std::min(dh, static_cast<int>(std::ceil(bottom * scale)));
     band.clear();
     for (int y = static_cast<int>(std::floor(top * scale)); y < deviceBottom; ++y) {
-      const auto* line = reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y));
-      for (int x = 0; x < dw;) {
-        x = RunEnd(line, x, dw, false);
-        if (x >= dw) break;
-        const int start = x;
-        x = RunEnd(line, x, dw, true);
-        const int a = std::min(w - 1, first(start)) / blockWidth * blockWidth;
-        const int b = std::min(w, (past(x) + blockWidth - 1) / blockWidth * blockWidth);
-        band.emplace_back(a, b);
-      }
+      ForEachVisibleRun(reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y)), dw, [&](int start, int end) {
+        band.emplace_back(std::min(w - 1, first(start)) / blockWidth * blockWidth,
+                          std::min(w, (past(end) + blockWidth - 1) / blockWidth * blockWidth));
+      });
     }
     // The rows' runs as one row: sorted, overlapping and touching ones joined.
     std::sort(band.begin(), band.end());

@@ -54,10 +54,6 @@ start_compositor() {
   SW=$WESTON_SHOT_WIDTH SH=$WESTON_SHOT_HEIGHT
   BG=$(rgb "$WESTON_BACKGROUND")
   PARK_X=$((SW - 1)) PARK_Y=$((SH - 1))
-  # Weston's pointer starts where its window first saw the X server's, or at
-  # the screen's corner when it saw none; from here on it is where the script
-  # puts it.
-  park_pointer
 }
 
 # The pointer is drawn into screenshots; between checks it rests at PARK_X,
