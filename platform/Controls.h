@@ -164,6 +164,8 @@ protected:
   // places it otherwise.
   virtual TRect NativeBounds() const { return BoundsRect(); }
   void ApplyGeometry();
+  // After the native widget was given the control's bounds.
+  virtual void NativePlaced() {}
 
 private:
   friend struct ControlBridge;

@@ -462,6 +462,10 @@ TRect TForm::NativeBounds() const {
   return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
+void TForm::NativePlaced() {
+  if (IsOwnedWindow() && FShown) WindowSystem::Current().PlaceOwned(*this, *Application->MainForm());
+}
+
 void TForm::Paint() {
   if (FOnPaint) std::invoke(TNotifyEvent(FOnPaint), this);
 }

@@ -135,6 +135,7 @@ protected:
   virtual void Move() {}
   void Resize() override;
   TRect NativeBounds() const override;
+  void NativePlaced() override;
 
 private:
   friend class FormWidget;

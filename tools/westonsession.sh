@@ -25,10 +25,52 @@ WESTON_OUTPUT_LEFT=()
 
 # start_weston [SCALE...]: starts Xvfb and weston inside it, with one output
 # per SCALE (one at scale 1 unless told) from left to right, and waits until
-# weston's desktop is drawn; fails (with its log in $WORK/weston.log)
-# otherwise. An output at scale S has S times as many device pixels each way;
-# weston-screenshooter lays the outputs out right only in ascending scale.
+# weston's desktop is drawn and its pointer follows the X server's; fails
+# (with its log in $WORK/weston.log) otherwise. An output at scale S has S
+# times as many device pixels each way; weston-screenshooter lays the outputs
+# out right only in ascending scale.
+#
+# Now and then (more often on a busy machine) weston's x11 backend starts
+# without taking in the X server's pointer: its pointer stays at the screen's
+# corner, motion does not reach it, and a press lands on whatever lies at the
+# corner, reported in coordinates from there. Such a start is told within
+# seconds and made again, at most three times in all; the log says so.
 start_weston() {
+  local attempt
+  for attempt in 1 2 3; do
+    start_weston_once "$@" || return 1
+    weston_follows_pointer && return 0
+    echo "weston's pointer does not follow the X server's (start $attempt of 3); starting weston again" >&2
+    cp "$WORK/weston.log" "$WORK/weston-start-$attempt.log"
+    stop "$WESTON_PID"; WESTON_PID=''
+    stop "$XVFB_PID"; XVFB_PID=''
+  done
+  return 1
+}
+
+# weston_follows_pointer: weston draws its pointer where the X server's is
+# put, on the first output (the arrow's tip at the point, its body below and
+# to the right); the pointer is left there.
+weston_follows_pointer() {
+  local x=$((WESTON_WIDTH * 3 / 8)) y=$((WESTON_HEIGHT * 3 / 8))
+  xdotool mousemove --sync "$x" "$y" || return 1
+  # shellcheck disable=SC2317  # run by wait_until
+  arrow_there() {
+    local dx dy n=0
+    weston_shot "$WORK/pointer.rgb" || return 1
+    for dy in 1 3 5 7; do
+      for dx in 0 1 2; do
+        [ "$(od -An -tx1 -v -j $((((y + dy) * WESTON_SHOT_WIDTH + x + dx) * 3)) -N3 "$WORK/pointer.rgb" | tr -d ' \n')" = "$WESTON_BACKGROUND" ] ||
+          n=$((n + 1))
+      done
+    done
+    ((n >= 8))
+  }
+  wait_until 3 arrow_there
+}
+
+# start_weston_once [SCALE...]: one start, as start_weston, but for the pointer.
+start_weston_once() {
   local scales=("$@") i id left=0 outputs=''
   ((${#scales[@]})) || scales=(1)
   WESTON_OUTPUT_LEFT=() WESTON_SHOT_HEIGHT=0

@@ -109,3 +109,14 @@ drive() {
   if ((white >= 20 && dark >= 20)); then pass "the captions are drawn with no Tahoma installed"
   else fail "the captions are drawn with no Tahoma installed" "$white white pixels on Seite 3, $dark dark on Seite 1"; fi
 }
+
+# check_close_button: a click on Schließen emits clicked(2) and ends the
+# program with status 0.
+check_close_button() {
+  click_on button 2
+  expect_events "a click on Schließen: clicked 2" "clicked 2"
+  wait_program 10
+  if [ "$STATUS" = 0 ]; then pass "Schließen ends the program with status 0"
+  else fail "Schließen ends the program with status 0" "status $STATUS"; stop "$APP_PID"; fi
+  APP_PID=''
+}

@@ -15,11 +15,14 @@ set -u
 PROG=${1:?usage: run_e2e_atspi.sh PATH/TO/vydemo}
 PROG=$(readlink -f "$PROG")
 
+# shellcheck source=tests/e2e/atspi.sh
+. "$(dirname "$0")/atspi.sh"
+own_session_bus "$@"
+
 missing=()
-for tool in Xvfb openbox xdotool xwininfo xdpyinfo xsetroot wmctrl import dbus-run-session gdbus; do
+for tool in Xvfb openbox xdotool xwininfo xdpyinfo xsetroot wmctrl import "${ATSPI_TOOLS[@]}"; do
   command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
-LAUNCHER=/usr/libexec/at-spi-bus-launcher
 [ -x "$LAUNCHER" ] || missing+=(at-spi-bus-launcher)
 if ((${#missing[@]})); then
   echo "e2e-atspi: missing tools: ${missing[*]} (run 'make deps')" >&2
@@ -27,62 +30,14 @@ if ((${#missing[@]})); then
 fi
 [ -x "$PROG" ] || { echo "e2e-atspi: no program at $PROG" >&2; exit 2; }
 
-# A session bus of its own, gone with the script. The bus daemon's chatter is
-# dropped; the script's own errors keep their way out through descriptor 3.
-if [ -z "${VY_E2E_SESSION:-}" ]; then
-  exec 3>&2
-  VY_E2E_SESSION=1 exec dbus-run-session -- "$0" "$@" 2>/dev/null
-fi
-exec 2>&3 3>&-
-
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-e2e-atspi.XXXXXX")
 # shellcheck source=tools/xsession.sh
 . "$(dirname "$0")/../../tools/xsession.sh"
 # shellcheck source=tests/e2e/helpers.sh
 . "$(dirname "$0")/helpers.sh"
 
-LAUNCHER_PID=''
-stop_launcher() { stop "$LAUNCHER_PID"; cleanup; }
-trap stop_launcher EXIT
-
-# --- the accessibility bus --------------------------------------------------------
-
-"$LAUNCHER" --launch-immediately >"$WORK/launcher.log" 2>&1 &
-LAUNCHER_PID=$!
-a11y_up() {
-  A11Y=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress 2>/dev/null |
-    sed -n "s/^('\(.*\)',)$/\1/p")
-  [ -n "$A11Y" ]
-}
-wait_until 10 a11y_up || { echo "e2e-atspi: the accessibility bus did not start" >&2; exit 2; }
-# What a screen reader does when it starts.
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-  --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" >/dev/null
-
-# --- asking over AT-SPI -------------------------------------------------------------
-
-APP=''  # the program's name on the accessibility bus
-ask() {  # ask PATH METHOD ARGS...: the raw answer
-  gdbus call --address "$A11Y" --dest "$APP" --object-path "$1" --method "$2" "${@:3}" 2>/dev/null
-}
-children() { ask "$1" org.a11y.atspi.Accessible.GetChildren | grep -o "/org/a11y/atspi/accessible/[0-9a-z]*"; }
-role() { ask "$1" org.a11y.atspi.Accessible.GetRoleName | sed -n "s/^('\(.*\)',)$/\1/p"; }
-text() {  # text PATH Name|Description
-  ask "$1" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible "$2" | sed -n "s/^(<'\(.*\)'>,)$/\1/p"
-}
-extents() { ask "$1" org.a11y.atspi.Component.GetExtents 0 | tr -d '(),' | awk '{ print $1, $2, $3, $4 }'; }
-press() { ask "$1" org.a11y.atspi.Action.DoAction 0 >/dev/null; }
-
-# find_object ROLE NAME [PATH]: the first object below PATH (the program's root) with
-# that role and name, depth first.
-find_object() {
-  local p
-  for p in $(children "${3:-/org/a11y/atspi/accessible/root}"); do
-    if [ "$(role "$p")" = "$1" ] && [ "$(text "$p" Name)" = "$2" ]; then echo "$p"; return 0; fi
-    find_object "$1" "$2" "$p" && return 0
-  done
-  return 1
-}
+WHO=e2e-atspi
+start_a11y_bus
 
 # --- the program ------------------------------------------------------------------
 
@@ -95,11 +50,6 @@ if ! start_program; then
   echo "$PASSED passed, $FAILED failed"
   exit 1
 fi
-registered() {
-  APP=$(gdbus call --address "$A11Y" --dest org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root \
-    --method org.a11y.atspi.Accessible.GetChildren 2>/dev/null | grep -o "':[0-9.]*'" | tr -d "'" | tail -n1)
-  [ -n "$APP" ] && [ -n "$(children /org/a11y/atspi/accessible/root)" ]
-}
 if ! wait_until 10 registered; then
   fail "the program is on the accessibility bus" "$(cat "$WORK/launcher.log")"
   echo "$PASSED passed, $FAILED failed"

@@ -63,12 +63,7 @@ at() { echo "$((WX + $1)) $((WY + $2))"; }
 
 drive
 
-click_on button 2
-expect_events "a click on Schließen: clicked 2" "clicked 2"
-wait_program 10
-if [ "$STATUS" = 0 ]; then pass "Schließen ends the program with status 0"
-else fail "Schließen ends the program with status 0" "status $STATUS"; end_program; fi
-APP_PID=''
+check_close_button
 
 echo "$PASSED passed, $FAILED failed"
 [ "$FAILED" = 0 ]

@@ -58,6 +58,17 @@ if wait_until 3 corners_rounded; then pass "the content window's corners are rou
 else fail "the content window's corners are rounded: the main window shows outside them" "$CORNER_SEEN"; fi
 check_page 0 0 "Seite 1: the content window shows page 0"
 
+# Clicks beside what the program shows, once its picture has settled after
+# the start, and after a hover over both buttons.
+check_beside "after the start"
+if look 0; then
+  # shellcheck disable=SC2046  # two coordinates
+  xdotool mousemove --sync $(at $((F1W - 28)) 20) sleep 0.3 mousemove --sync $(at 577 20) sleep 0.3
+  park_pointer
+fi
+check_beside "after a hover"
+PRESSES_BEFORE=$(wc -l <"$WORK/underlay.log")
+
 look 0 && click_at 400 12
 check_colours 2 "click on Seite 3: ellipses in its colours"
 check_page 2 2 "click on Seite 3: the content window shows page 2 (portrait)"
@@ -160,30 +171,12 @@ fi
 
 # Every click so far was aimed at painted pixels: the tabs, the back arrow,
 # the presses that moved and sized the window.
-STRAY=$(grep '^press ' "$WORK/underlay.log" | tr '\n' ' ')
+STRAY=$(tail -n +$((PRESSES_BEFORE + 1)) "$WORK/underlay.log" | grep '^press ' | tr '\n' ' ')
 if [ -z "$STRAY" ]; then pass "clicks on painted pixels go to the program, none to the window beneath"
 else fail "clicks on painted pixels go to the program, none to the window beneath" "it got $STRAY"; fi
 
-# Click-through: a click on an alpha-0 pixel reaches the window beneath. The
-# compositor then raises that window over the program, so it goes away after.
-if look 0; then
-  # An alpha-0 pixel 7 pixels from ellipse 4's edge.
-  PX=$((F1X + 5)) PY=$((F1Y + F1H - 5))
-  BEFORE=$(wc -l <"$WORK/underlay.log")
-  xdotool mousemove --sync "$PX" "$PY" click 1
-  park_pointer
-  presses() { tail -n +$((BEFORE + 1)) "$WORK/underlay.log" | grep '^press '; }
-  reached() { presses >/dev/null; }
-  NAME="a click on an alpha-0 pixel (5,$((F1H - 5))) reaches the window beneath"
-  if wait_until 3 reached; then
-    if [ "$(presses | head -n1)" = "press $PX $PY" ]; then pass "$NAME"
-    else fail "$NAME" "the window beneath got $(presses | head -n1), want press $PX $PY"; fi
-  else
-    fail "$NAME" "the window beneath got no press"
-  fi
-else
-  fail "a click on an alpha-0 pixel reaches the window beneath" "$LOCATE_SEEN"
-fi
+# Clicks beside what the program shows, in the grown window.
+check_beside "after a resize"
 stop_underlay
 
 # The close circle keeps its distance to the right edge: at Width - 28.

@@ -185,6 +185,17 @@ else fail "the main window is 1306 x 842 device pixels, twice 653 x 421" "measur
 check_colours 0 "Seite 1: ellipse colours over the window beneath, alpha-0 pixels show it"
 check_sharp 0 "the picture is sharp: drawn in device pixels, not magnified"
 
+# Clicks beside what the program shows, in device pixels, once its picture
+# has settled after the start, and after a hover over both buttons.
+check_beside "at 200 %, after the start"
+if look 0; then
+  # shellcheck disable=SC2046  # two coordinates
+  xdotool mousemove --sync $(at 625 20) sleep 0.3 mousemove --sync $(at 577 20) sleep 0.3
+  park_pointer
+fi
+check_beside "at 200 %, after a hover"
+PRESSES_BEFORE=$(wc -l <"$WORK/underlay.log")
+
 # The tabs, 185 pixels wide, clicked in pixels.
 look 0 && click_at 270 12
 check_colours 1 "click on Seite 2: ellipses in its colours"
@@ -232,29 +243,13 @@ else
 fi
 
 # Every click so far was aimed at painted pixels.
-STRAY=$(grep '^press ' "$WORK/underlay.log" | tr '\n' ' ')
+STRAY=$(tail -n +$((PRESSES_BEFORE + 1)) "$WORK/underlay.log" | grep '^press ' | tr '\n' ' ')
 if [ -z "$STRAY" ]; then pass "clicks on painted pixels go to the program, none to the window beneath"
 else fail "clicks on painted pixels go to the program, none to the window beneath" "it got $STRAY"; fi
 
-# Click-through at (5,220): alpha 0; half of it, (2,110), lies on ellipse 1,
-# so a region of device pixels taken for pixels would hold it. The window
-# beneath reports the press in pixels.
-if look 0; then
-  read -r PX PY < <(at 5 220)
-  WANT="press $((PX / DPR)) $((PY / DPR))"
-  xdotool mousemove --sync "$PX" "$PY" click 1
-  park_pointer
-  presses() { grep '^press ' "$WORK/underlay.log"; }
-  NAME="a click on an alpha-0 pixel (5,220) reaches the window beneath"
-  if wait_until 3 presses >/dev/null; then
-    if [ "$(presses | head -n1)" = "$WANT" ]; then pass "$NAME"
-    else fail "$NAME" "the window beneath got $(presses | head -n1), want $WANT"; fi
-  else
-    fail "$NAME" "the window beneath got no press"
-  fi
-else
-  fail "a click on an alpha-0 pixel reaches the window beneath" "$LOCATE_SEEN"
-fi
+# Clicks beside what the program shows, in device pixels, in the grown
+# window. The window beneath reports the presses in pixels.
+check_beside "at 200 %, after a resize"
 stop_underlay
 
 check_close 0 "the close circle ends the program with status 0"

@@ -277,3 +277,87 @@ start_program() {
   return 1
 }
 end_program() { stop "$APP_PID"; APP_PID=''; }
+
+# --- clicks beside what the program shows ---------------------------------------
+
+# beside_point X0 Y0 X1 Y1: "PX PY VX VY", screen device pixels: P in the box
+# X0..X1 x Y0..Y1 (main-window pixels) showing the window beneath unchanged
+# with all of its pixel (DPR x DPR device pixels), the next device pixel
+# towards V too, and V, 2 device pixels from P, plainly the program's; fails
+# when the box has no such pixel. An anti-aliased edge fades within a device
+# pixel, so P's alpha is 0.
+beside_point() {
+  local x=$((F1X + $1 * DPR - 3 * DPR)) y=$((F1Y + $2 * DPR - 3 * DPR))
+  local w=$((($3 - $1 + 6) * DPR)) h=$((($4 - $2 + 6) * DPR))
+  convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" -crop "${w}x$h+$x+$y" +repage -depth 8 rgb:- |
+    od -An -tu1 -v -w3 | awk -v W="$w" -v H="$h" -v X="$x" -v Y="$y" -v OX="$F1X" -v OY="$F1Y" -v D="$DPR" \
+      -v M=$((3 * DPR)) -v U="$BG" '
+      BEGIN { split(U, u, " ") }
+      { i = NR - 1; d = 0; for (k = 1; k <= 3; k++) { e = $k - u[k]; if (e < 0) e = -e; if (e > d) d = e }
+        diff[i % W, int(i / W)] = d }
+      function clear(a, b) { return (a, b) in diff && diff[a, b] == 0 }
+      function plain(a, b) { return (a, b) in diff && diff[a, b] > 30 }
+      function whole(a, b,   bx, by, i, j) {
+        bx = a - (a + X - OX) % D; by = b - (b + Y - OY) % D
+        for (j = 0; j < D; j++) for (i = 0; i < D; i++) if (!clear(bx + i, by + j)) return 0
+        return 1 }
+      END {
+        split("1 0 -1 0 0 1 0 -1", s, " ")
+        for (b = M; b < H - M; b++) for (a = M; a < W - M; a++) for (k = 1; k <= 8; k += 2) {
+          dx = s[k]; dy = s[k + 1]
+          if (whole(a, b) && clear(a + dx, b + dy) && plain(a + 2 * dx, b + 2 * dy)) {
+            print a + X, b + Y, a + 2 * dx + X, b + 2 * dy + Y; exit 0 } }
+        exit 1 }'
+}
+
+# check_beside WHEN: with the window beneath under the program and the first
+# tab shown, once the picture has settled: a click on an alpha-0 pixel 2
+# device pixels from a visible one reaches the window beneath, beside an
+# ellipse's edge, in the gap between two tabs and beside the logo, and a click
+# on that visible pixel does not (not on the tabs: it would choose one). The
+# window beneath is raised by the click; weston's window switcher (Super+Tab)
+# brings the program back over it.
+check_beside() {
+  local when=$1 entry name x0 y0 x1 y1 px py vx vy before got want
+  # The exact region goes out 250 ms after the picture last changed.
+  sleep 0.6
+  for entry in "beside an ellipse's edge:0 $((F1H / DPR - 50)) 60 $((F1H / DPR - 1))" \
+               "in the gap between two tabs:150 0 220 27" "beside the logo:0 29 40 60"; do
+    name=${entry%%:*}
+    read -r x0 y0 x1 y1 <<<"${entry#*:}"
+    NAME="$when: a click on an alpha-0 pixel 2 device pixels from a visible one, $name, reaches the window beneath"
+    if ! look 0; then fail "$NAME" "$LOCATE_SEEN"; continue; fi
+    if ! read -r px py vx vy < <(beside_point "$x0" "$y0" "$x1" "$y1"); then
+      fail "$NAME" "no alpha-0 pixel beside a visible one in ($x0,$y0)-($x1,$y1) of the window at $F1X,$F1Y"
+      continue
+    fi
+    presses_since() { tail -n +$((before + 1)) "$WORK/underlay.log" | grep '^press '; }
+    if ((y0 > 0)); then
+      before=$(wc -l <"$WORK/underlay.log")
+      xdotool mousemove --sync "$vx" "$vy" click 1
+      park_pointer
+      sleep 0.3
+      if got=$(presses_since); then
+        fail "$when: a click on the visible pixel ($vx,$vy), $name, goes to the program" "the window beneath got $got"
+        xdotool key super+Tab
+        wait_until 5 look 0
+      else
+        pass "$when: a click on the visible pixel ($vx,$vy), $name, goes to the program"
+      fi
+    fi
+    before=$(wc -l <"$WORK/underlay.log")
+    xdotool mousemove --sync "$px" "$py" click 1
+    park_pointer
+    if wait_until 3 presses_since >/dev/null; then
+      # It reports the press in pixels, rounded.
+      want="press $(((2 * px + DPR) / (2 * DPR))) $(((2 * py + DPR) / (2 * DPR)))"
+      got=$(presses_since | head -n1)
+      if [ "$got" = "$want" ]; then pass "$NAME ($px,$py)"
+      else fail "$NAME" "the window beneath got $got, want $want"; fi
+      xdotool key super+Tab
+      if ! wait_until 5 look 0; then fail "weston's window switcher brings the program back" "$LOCATE_SEEN"; return 1; fi
+    else
+      fail "$NAME" "the window beneath got no press at ($px,$py)"
+    fi
+  done
+}
