@@ -13,6 +13,8 @@
 #include "platform/Forms.h"
 #include "platform/internal/Bitmap.h"
 #include "platform/internal/Forms.h"
+#include "platform/internal/WindowSystem.h"
+#include "platform/wayland/WaylandWindowSystem.h"
 
 #include <QTest>
 #include <QWindow>
@@ -97,6 +99,45 @@ void BM_FreshFilledBuffer(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * n * 4));
 }
 
+// The demo's frame at the given size, as presented.
+const QImage& DemoFrame(benchmark::State& state) {
+  vy::Form1->SetBounds(0, 0, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  vy::Form1->VyTransTabV21NeedsRepaint(nullptr);
+  vy::Form1->HeartbeatTimer(nullptr);
+  return vy::FormWidgetOf(vy::Form1)->frame;
+}
+
+// What is hit on Wayland once the picture has settled: the exact region,
+// bounded in rectangles.
+void BM_SettledHitRegion(benchmark::State& state) {
+  const QImage& frame = DemoFrame(state);
+  int rects = 0;
+  for (auto _ : state) rects = vy::WaylandWindowSystem::SettledHitRegion(frame).rectCount();
+  state.counters["rects"] = rects;
+}
+
+// What is hit on Wayland while the picture changes: blocks.
+void BM_ChangingHitRegion(benchmark::State& state) {
+  const QImage& frame = DemoFrame(state);
+  int rects = 0;
+  for (auto _ : state) rects = vy::WaylandWindowSystem::ChangingHitRegion(frame).rectCount();
+  state.counters["rects"] = rects;
+}
+
+// Their floor: one pass over the frame gathering its visible runs into bands,
+// as the X11 shape of a new frame is made.
+void BM_VisibleRowsFloor(benchmark::State& state) {
+  const QImage& frame = DemoFrame(state);
+  int rects = 0;
+  for (auto _ : state) {
+    vy::VisibleRows rows;
+    for (int y = 0; y < frame.height(); ++y)
+      rows.add(reinterpret_cast<const std::uint32_t*>(frame.constScanLine(y)), frame.width(), y);
+    rects = rows.take().rectCount();
+  }
+  state.counters["rects"] = rects;
+}
+
 void SizeArgs(benchmark::internal::Benchmark* b) {
   for (const Size& s : kSizes) b->Args({s.w, s.h});
   b->ArgNames({"w", "h"})->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
@@ -107,6 +148,9 @@ BENCHMARK(BM_PrepareBackImage)->Apply(SizeArgs);
 BENCHMARK(BM_FullFrame)->Apply(SizeArgs);
 BENCHMARK(BM_ResizeStep)->Apply(SizeArgs);
 BENCHMARK(BM_FreshFilledBuffer)->Apply(SizeArgs);
+BENCHMARK(BM_SettledHitRegion)->Apply(SizeArgs);
+BENCHMARK(BM_ChangingHitRegion)->Apply(SizeArgs);
+BENCHMARK(BM_VisibleRowsFloor)->Apply(SizeArgs);
 
 }  // namespace
 
