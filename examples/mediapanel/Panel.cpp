@@ -180,6 +180,11 @@ void Panel::paintPicture(QPainter& p) {
   ring.addEllipse(QPointF(holeCentre()), 50, 50);
   ring.addEllipse(QPointF(holeCentre()), 11, 11);
   p.fillPath(ring, disc);
+  // The hole goes through the plate beneath as well.
+  p.save();
+  p.setCompositionMode(QPainter::CompositionMode_Clear);
+  p.drawEllipse(QPointF(holeCentre()), 11, 11);
+  p.restore();
   // A grip in the corner where the panel is sized.
   p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 0x90), 1.5));
   for (int i = 0; i < 3; ++i)
