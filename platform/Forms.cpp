@@ -253,7 +253,18 @@ void TForm::FollowScreens() {
   QObject::connect(qApp, &QGuiApplication::screenRemoved, w, fit);
 }
 
-TForm::~TForm() { DoDestroy(); }
+TForm::~TForm() {
+  DoDestroy();
+  SetOwnerForm(nullptr);
+  for (TForm* owned : FOwnedForms) owned->FOwnerForm = nullptr;
+}
+
+void TForm::SetOwnerForm(TForm* owner) {
+  if (owner == FOwnerForm || owner == this) return;
+  if (FOwnerForm) std::erase(FOwnerForm->FOwnedForms, this);
+  FOwnerForm = owner;
+  if (owner) owner->FOwnedForms.push_back(this);
+}
 
 void TForm::DoCreate() {
   TComponent::Guard alive(this);
@@ -383,8 +394,8 @@ void TForm::SetVisible(bool v) {
     TComponent::Guard alive(this);
     if (FOnShow) std::invoke(TNotifyEvent(FOnShow), this);
     if (!alive) return;
-    if (w && !FShown && IsOwnedWindow()) {
-      WindowSystem::Current().AttachOwned(*this, *Application->MainForm());
+    if (TForm* owner = Owner(); w && !FShown && owner) {
+      WindowSystem::Current().AttachOwned(*this, *owner);
       ApplyGeometry();
     }
     if (w && w->isWindow() && (FPlaced || FPosition == poDesigned)) w->move(Left(), Top());
@@ -397,9 +408,11 @@ void TForm::SetVisible(bool v) {
   }
 }
 
-bool TForm::IsOwnedWindow() const {
-  return Application && Application->MainFormOnTaskBar() && Application->MainForm() &&
-         Application->MainForm() != this;
+TForm* TForm::Owner() const {
+  if (FOwnerForm) return FOwnerForm;
+  const bool ownedByMain = Application && Application->MainFormOnTaskBar() && Application->MainForm() &&
+                           Application->MainForm() != this;
+  return ownedByMain ? Application->MainForm() : nullptr;
 }
 
 void TForm::Close() {
@@ -424,6 +437,9 @@ void TForm::BringToFront() {
 }
 
 void TForm::RaiseOwnedWindows() {
+  // A copy: raising runs no program code today, but the list is the owner's.
+  for (TForm* owned : std::vector<TForm*>(FOwnedForms))
+    if (owned->Visible()) WindowSystem::Current().Raise(*owned);
   if (!Application || Application->MainForm() != this || !Application->MainFormOnTaskBar()) return;
   // The other windows belong to the main window and stay above it.
   for (int i = 0; i < Application->ComponentCount(); ++i) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Export.h"
@@ -72,8 +73,16 @@ public:
   void Close();
   void BringToFront();
   // Puts the windows that belong to this one (the main window's other
-  // windows) back above it, after the window manager raised it.
+  // windows, and those given this one as their owner) back above it, after
+  // the window manager raised it.
   void RaiseOwnedWindows();
+  // The window this one belongs to, for windows of programs that have no
+  // main window of the layer's own: from its first showing on, it is kept
+  // above its owner, or shown inside it where the window system does not let
+  // programs place windows. Set before the first show; null for none. The
+  // owner is borrowed: one that goes first leaves this window on its own.
+  TForm* OwnerForm() const { return FOwnerForm; }
+  void SetOwnerForm(TForm* owner);
 
   // The canvas is drawable during the window's paint.
   TCanvas* Canvas() { return FCanvas.get(); }
@@ -141,9 +150,9 @@ private:
   friend class FormWidget;
   friend class TApplication;
   void NativeMoved(int x, int y);
-  // A window other than the main one while the main window stands on the
-  // task bar: it belongs to the main window.
-  bool IsOwnedWindow() const;
+  // The window this one belongs to: its owner form, else the main window,
+  // for any other window while the main window stands on the task bar.
+  TForm* Owner() const;
   // The window system gave the window a size; false when it is outside the
   // limits and the window was asked back within them instead.
   bool AcceptNativeSize(int w, int h);
@@ -177,6 +186,8 @@ private:
   int FMaxHeight = kUnlimitedSize;
   std::uint32_t FExStyle = 0;
   bool FLayered = false;
+  TForm* FOwnerForm = nullptr;           // borrowed; tells this window when it goes
+  std::vector<TForm*> FOwnedForms;       // those with this one as their owner form
   std::unique_ptr<TCanvas> FCanvas;
   TNotifyEvent FOnCreate, FOnDestroy, FOnShow, FOnResize, FOnPaint;
   TCloseQueryEvent FOnCloseQuery;

@@ -1,0 +1,28 @@
+// A media-player panel in plain Qt: a shaped, translucent window from the
+// installed library, with its views on a tab strip, transport buttons that
+// zoom under the pointer, and a playlist that follows the panel.
+//
+//   vymediapanel            shows the panel; prints what happens on stdout
+//   vymediapanel --check    drives the panel itself and checks what it sees
+#include <QApplication>
+#include <cstdio>
+
+#include "Panel.h"
+#include "SelfCheck.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  Panel panel;
+  if (QApplication::arguments().contains(QStringLiteral("--check"))) return runSelfCheck(panel);
+  // Where the panel and its playlist are, after every move and size, for
+  // whoever drives the program from outside.
+  QObject::connect(&panel, &vy::LayeredWindow::windowGeometryChanged, [&panel](const QRect& r) {
+    const QRect list = panel.companionGeometry(panel.playlist());
+    std::printf("geometry %d %d %d %d playlist %d %d %d %d\n", r.x(), r.y(), r.width(), r.height(), list.x(),
+                list.y(), list.width(), list.height());
+    std::fflush(stdout);
+  });
+  panel.move(120, 100);
+  panel.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,291 @@
+// The layered window of the Qt face: frames made only when something changed,
+// the shape that is hit taken from the frame's alpha, moves and sizes from
+// presses, companions that follow, size limits, and frames in device pixels.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <vy/widgets/LayeredWindow.h>
+#include <vy/widgets/TabStrip.h>
+
+#include "TestSupport.h"
+#include "Win32Record.h"
+#include "platform/internal/Forms.h"
+
+using namespace vy;
+using namespace vy::test;
+
+namespace {
+
+bool WaylandSide() { return qgetenv("VY_WINDOW_SYSTEM") == "wayland"; }
+
+// Two tabs of flat colours: selected red, not selected blue, 8-pixel pieces.
+TabStrip* FlatTabs(QWidget* parent) {
+  QImage skin(48, 24, QImage::Format_ARGB32_Premultiplied);
+  for (int k = 0; k < 6; ++k)
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 8; ++x) skin.setPixel(8 * k + x, y, k < 3 ? 0xFFFF0000u : 0xFF0000FFu);
+  auto* tabs = new TabStrip(parent);
+  tabs->setTabs({"Eins", "Zwei"});
+  tabs->setSkin(skin, 8);
+  return tabs;
+}
+
+// A disc on transparent pixels: everything outside it is a hole. The disc's
+// colour is the program's state, painted anew for each frame.
+class DiscWindow : public LayeredWindow {
+public:
+  QColor colour = QColor(0x20, 0x60, 0xC0);
+  int paints = 0;
+
+protected:
+  void paintPicture(QPainter& painter) override {
+    ++paints;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(0, 0, width(), height()));
+  }
+};
+
+template <class F>
+bool WaitFor(F done, int ms = 2000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QTest::qWait(5);
+  return done();
+}
+
+struct LayeredWindowTest : ::testing::Test {
+  Win32Record record;
+  DiscWindow window;
+
+  void SetUp() override {
+    record.interactiveDrag = false;
+    window.resize(200, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+    settle();
+  }
+  // The form's window, which the window system shows.
+  FormWidget* shown() { return NearestForm(&window); }
+  // Lets every frame asked for so far be made and shown.
+  void settle() { QTest::qWait(60); }
+  int presentedWhile(const std::function<void()>& act) {
+    const int before = record.presented;
+    act();
+    settle();
+    return record.presented - before;
+  }
+};
+
+}  // namespace
+
+TEST_F(LayeredWindowTest, AnUnchangedWindowPresentsNothingWhileIdle) {
+  const int before = record.presented;
+  const int paintsBefore = window.paints;
+  QTest::qWait(10000);
+  EXPECT_EQ(record.presented - before, 0);
+  EXPECT_EQ(window.paints - paintsBefore, 0) << "no frame is even composed";
+}
+
+TEST_F(LayeredWindowTest, FramesFollowUpdateAndChildrenOnly) {
+  TabStrip* tabs = FlatTabs(&window);
+  tabs->setGeometry(40, 40, 120, 24);
+  tabs->show();
+  settle();
+  ASSERT_GT(record.presented, 0);
+
+  EXPECT_EQ(presentedWhile([&] { window.update(); }), 0) << "the same picture again is not sent";
+  EXPECT_EQ(presentedWhile([&] {
+              window.colour = Qt::red;
+              window.update();
+            }),
+            1);
+  const double scale = shown()->frame.devicePixelRatio();
+  const QRgb below = shown()->frame.pixel(100 * scale, 90 * scale);  // inside the disc, under the tabs
+  EXPECT_GT(qRed(below), 200) << "the frame shows the new colour";
+
+  const QImage before = shown()->frame.copy();
+  EXPECT_GE(presentedWhile([&] { tabs->setCurrentIndex(1); }), 1) << "a child's change makes a frame";
+  const QPoint firstTab(50 * scale, 50 * scale);
+  EXPECT_EQ(qBlue(before.pixel(firstTab)), 0) << "the selected tab is red";
+  EXPECT_GT(qBlue(shown()->frame.pixel(firstTab)), 200) << "and then blue, composed into the frame";
+  EXPECT_EQ(presentedWhile([] {}), 0) << "and then nothing more";
+}
+
+TEST_F(LayeredWindowTest, HolesAreNotHitAndPaintedPixelsAre) {
+  // The corners lie outside the disc; its centre and the middle of its
+  // edges inside.
+  struct Row {
+    const char* name;
+    QPoint at;
+    bool hit;
+  } rows[] = {
+      {"top-left corner", {2, 2}, false},
+      {"bottom-right corner", {197, 117}, false},
+      {"centre", {100, 60}, true},
+      {"left edge's middle", {3, 60}, true},
+  };
+  if (WaylandSide()) QTest::qWait(400);  // the exact region replaces the coarse one
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QRegion hit = WaylandSide() ? shown()->mask() : shown()->shownRegion;
+    const double scale = WaylandSide() ? 1 : shown()->frame.devicePixelRatio();
+    EXPECT_EQ(hit.contains(QPoint(row.at.x() * scale, row.at.y() * scale)), row.hit);
+  }
+}
+
+TEST_F(LayeredWindowTest, PressesMoveOnTheSurfaceAndSizeInTheZone) {
+  window.setSizeZone(12);
+  auto* label = new QLabel(QStringLiteral("Titel"), &window);
+  label->setGeometry(60, 20, 60, 20);
+  label->show();
+  TabStrip* tabs = FlatTabs(&window);
+  tabs->setGeometry(40, 80, 120, 24);
+  tabs->show();
+  settle();
+  struct Row {
+    const char* name;
+    QPoint at;
+    std::uintptr_t command;  // 0: none
+  } rows[] = {
+      {"free surface", {100, 50}, 0xF011},
+      {"a label, which takes no presses", {80, 30}, 0xF011},
+      {"right zone", {192, 60}, 0xF008},
+      {"bottom zone", {100, 112}, 0xF008},
+      {"a tab", {60, 90}, 0},
+  };
+  QWindow* native = window.window()->windowHandle();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int before = record.sendMessageCalls;
+    QTest::mousePress(native, Qt::LeftButton, {}, row.at);
+    QTest::mouseRelease(native, Qt::LeftButton, {}, row.at);
+    if (row.command == 0) {
+      EXPECT_EQ(record.sendMessageCalls, before);
+    } else {
+      EXPECT_EQ(record.sendMessageCalls, before + 1);
+      EXPECT_EQ(record.lastWParam, row.command);
+    }
+  }
+  window.setMovable(false);
+  const int before = record.sendMessageCalls;
+  QTest::mousePress(native, Qt::LeftButton, {}, QPoint(100, 50));
+  QTest::mouseRelease(native, Qt::LeftButton, {}, QPoint(100, 50));
+  EXPECT_EQ(record.sendMessageCalls, before) << "a window that is not movable stays";
+}
+
+TEST_F(LayeredWindowTest, CompanionsKeepTheirPlaceAndSizeRule) {
+  auto* playlist = new QListWidget;
+  auto* badge = new QLabel(QStringLiteral("badge"));
+  // As the demo's content window: 40 to the right, 27 down, 160 and 80
+  // smaller than the window.
+  window.addCompanion(playlist, QMargins(40, 27, 120, 53));
+  window.addCompanion(badge, QPoint(10, 5), QSize(30, 20));
+  settle();
+  const bool inside = WaylandSide();
+  const auto expect = [&](QRect windowRect) {
+    const QPoint origin = inside ? QPoint(0, 0) : windowRect.topLeft();
+    EXPECT_EQ(window.companionGeometry(playlist),
+              QRect(origin + QPoint(40, 27), QSize(windowRect.width() - 160, windowRect.height() - 80)));
+    EXPECT_EQ(window.companionGeometry(badge), QRect(origin + QPoint(10, 5), QSize(30, 20)));
+  };
+  window.resize(300, 200);
+  window.move(70, 90);
+  ASSERT_EQ(window.windowGeometry(), QRect(70, 90, 300, 200));
+  expect(window.windowGeometry());
+  window.resize(360, 240);
+  expect(window.windowGeometry());
+  EXPECT_TRUE(playlist->isVisible());
+  EXPECT_EQ(playlist->size(), QSize(200, 160)) << "the companion widget fills its place";
+  if (inside) EXPECT_EQ(playlist->window(), window.window()) << "shown inside the window's surface";
+
+  window.hide();
+  EXPECT_FALSE(playlist->isVisible()) << "hidden with the window";
+  window.show();
+  EXPECT_TRUE(playlist->isVisible());
+
+  delete badge;
+  QTest::qWait(10);
+  EXPECT_EQ(window.companions(), QList<QWidget*>{playlist}) << "a deleted companion is forgotten";
+}
+
+TEST_F(LayeredWindowTest, ACompanionsOwnCloseCanBeRefused) {
+  if (WaylandSide()) GTEST_SKIP() << "inside the window a companion has no close of its own";
+  auto* playlist = new QListWidget;
+  window.addCompanion(playlist, QPoint(10, 10), QSize(100, 60));
+  window.setCompanionClosable(playlist, false);
+  settle();
+  playlist->window()->close();
+  EXPECT_TRUE(playlist->isVisible());
+  window.setCompanionClosable(playlist, true);
+  playlist->window()->close();
+  EXPECT_FALSE(playlist->isVisible());
+}
+
+TEST_F(LayeredWindowTest, SizesStayWithinTheLimits) {
+  window.setMinimumWindowSize(QSize(150, 100));
+  window.setMaximumWindowSize(QSize(400, 300));
+  EXPECT_EQ(window.window()->minimumSize(), QSize(150, 100)) << "the window system is told";
+  EXPECT_EQ(window.window()->maximumSize(), QSize(400, 300));
+  struct Row {
+    QSize asked, got;
+  } rows[] = {{{100, 80}, {150, 100}}, {{900, 700}, {400, 300}}, {{250, 180}, {250, 180}}};
+  for (const Row& row : rows) {
+    window.resize(row.asked);
+    EXPECT_EQ(window.windowGeometry().size(), row.got);
+    EXPECT_EQ(window.size(), row.got);
+    // Also when the window manager ignores the hints.
+    window.window()->resize(row.asked);
+    EXPECT_EQ(window.window()->size(), row.got);
+  }
+}
+
+TEST_F(LayeredWindowTest, ClosingHidesTheWindowAndItsCompanions) {
+  auto* playlist = new QListWidget;
+  window.addCompanion(playlist, QPoint(10, 10), QSize(100, 60));
+  settle();
+  EXPECT_TRUE(window.close());
+  EXPECT_FALSE(window.window()->isVisible());
+  EXPECT_FALSE(playlist->isVisible());
+}
+
+TEST_F(LayeredWindowTest, TheFrameIsComposedInDevicePixels) {
+  // A line half a pixel wide, half a pixel in: a single device column at a
+  // density of 2.
+  window.setPicture([] {
+    QImage picture(400, 240, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.fillRect(QRectF(10.5, 0, 0.5, 120), Qt::green);
+    p.fillRect(QRectF(20, 20, 160, 80), QColor(0, 0, 255, 128));
+    return picture;
+  }());
+  auto* label = new QLabel(&window);
+  label->setGeometry(30, 30, 50, 20);
+  label->setStyleSheet(QStringLiteral("background: rgb(255, 0, 0)"));
+  label->show();
+  settle();
+  const double scale = window.devicePixelRatioF();
+  const QImage& frame = shown()->frame;
+  EXPECT_EQ(frame.size(), QSize(200 * scale, 120 * scale));
+  EXPECT_EQ(frame.devicePixelRatio(), scale);
+  EXPECT_EQ(qRed(frame.pixel(40 * scale, 40 * scale)), 255) << "the child is composed";
+  EXPECT_EQ(qAlpha(frame.pixel(100 * scale, 90 * scale)), 128) << "per-pixel alpha stays";
+  if (scale == 2) {
+    EXPECT_EQ(qGreen(frame.pixel(21, 60)), 255);
+    EXPECT_EQ(qAlpha(frame.pixel(20, 60)), 0);
+    EXPECT_EQ(qAlpha(frame.pixel(22, 60)), 0);
+  }
+}
+
+TEST_F(LayeredWindowTest, OpacityAppliesOnTop) {
+  window.setOpacity(0.5);
+  settle();
+  EXPECT_EQ(record.lastBlend.SourceConstantAlpha, 128);
+  EXPECT_NEAR(qAlpha(shown()->frame.pixel(shown()->frame.width() / 2, shown()->frame.height() / 2)), 128, 1);
+}
