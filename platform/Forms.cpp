@@ -479,7 +479,7 @@ TRect TForm::NativeBounds() const {
 }
 
 void TForm::NativePlaced() {
-  if (IsOwnedWindow() && FShown) WindowSystem::Current().PlaceOwned(*this, *Application->MainForm());
+  if (TForm* owner = Owner(); owner && FShown) WindowSystem::Current().PlaceOwned(*this, *owner);
 }
 
 void TForm::Paint() {

@@ -201,7 +201,9 @@ TEST_F(LayeredWindowTest, CompanionsKeepTheirPlaceAndSizeRule) {
   expect(window.windowGeometry());
   EXPECT_TRUE(playlist->isVisible());
   EXPECT_EQ(playlist->size(), QSize(200, 160)) << "the companion widget fills its place";
-  if (inside) EXPECT_EQ(playlist->window(), window.window()) << "shown inside the window's surface";
+  if (inside) {
+    EXPECT_EQ(playlist->window(), window.window()) << "shown inside the window's surface";
+  }
 
   window.hide();
   EXPECT_FALSE(playlist->isVisible()) << "hidden with the window";

@@ -39,7 +39,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-e2e-qtprogram.XXXXXX")
 # shellcheck source=tests/e2e/qtprogram.sh
 . "$HERE/qtprogram.sh"
 
-if ! PROG=$("$HERE/../example/build.sh" "$BUILD" "$WORK"); then
+if ! PROG=$("$HERE/../example/build.sh" "$BUILD" "$WORK" qtwidgets); then
   echo "e2e-qtprogram: the example did not build against the installed package" >&2
   exit 2
 fi

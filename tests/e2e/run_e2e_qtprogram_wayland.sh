@@ -28,7 +28,7 @@ WHO=e2e-qtprogram-wayland
 # shellcheck source=tests/e2e/qtprogram.sh
 . "$HERE/qtprogram.sh"
 
-if ! PROG=$("$HERE/../example/build.sh" "$BUILD" "$WORK"); then
+if ! PROG=$("$HERE/../example/build.sh" "$BUILD" "$WORK" qtwidgets); then
   echo "$WHO: the example did not build against the installed package" >&2
   exit 2
 fi

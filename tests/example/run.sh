@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# The Qt example built against the installed package, through its CMake
-# package and through pkg-config alone, each run on the headless platform with
-# every Tahoma of the machine hidden from fontconfig: the program drives its
-# own window and checks what it sees (signals, captions, what assistive
-# technologies see).
+# An example program built against the installed package, through its CMake
+# package and through pkg-config alone, each run on the headless platform on
+# both window-system sides with every Tahoma of the machine hidden from
+# fontconfig: the program drives its own window and checks what it sees
+# (signals, captions, pixels, what assistive technologies see).
 #
-#   run.sh BUILD_DIR
+#   run.sh BUILD_DIR EXAMPLE
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 for way in cmake pkg-config; do
-  echo "built through $way:"
-  prog=$("$here/build.sh" "$1" "$work" "$way")
-  QT_QPA_PLATFORM=offscreen FONTCONFIG_FILE="$here/../fonts-without-tahoma.conf" "$prog" --check | grep -v '^currentChanged \|^clicked \|^hovered ' || status=1
+  prog=$("$here/build.sh" "$1" "$work" "$2" "$way")
+  for side in x11 wayland; do
+    echo "built through $way, $side side:"
+    # The lines the program prints for each signal are for the end-to-end
+    # scripts; the check's own lines stay.
+    QT_QPA_PLATFORM=offscreen VY_WINDOW_SYSTEM=$side FONTCONFIG_FILE="$here/../fonts-without-tahoma.conf" \
+      "$prog" --check | grep -v '^\(currentChanged\|clicked\|hovered\|view\|geometry\) ' || status=1
+  done
 done
 exit "$status"
