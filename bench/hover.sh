@@ -30,24 +30,11 @@ xcompmgr >/dev/null 2>&1 &
 CM_PID=$!
 wait_until 10 sh -c 'xwininfo -root -children | grep -q "\"xcompmgr\""' || { echo "hover.sh: xcompmgr did not start" >&2; exit 1; }
 
-# cpu PID: CPU time of the process so far, all its threads, in microseconds:
-# from vycputime (built next to the benchmarks) where it is, from the clock
-# ticks of /proc/PID/stat (10 ms steps) otherwise.
+# vycputime is looked for beside PROGRAM, then in build/bench.
 CPUTIME=$(dirname "$prog")/vycputime
 [ -x "$CPUTIME" ] || CPUTIME=$(dirname "$0")/../build/bench/vycputime
-hz=$(getconf CLK_TCK)
-cpu() {
-  local line
-  if [ -x "$CPUTIME" ] && line=$("$CPUTIME" "$1") && [ "$line" != - ]; then
-    echo "$line"
-    return
-  fi
-  read -r line <"/proc/$1/stat"
-  line=${line##*) }
-  set -- $line
-  echo $(( (${12} + ${13}) * 1000000 / hz ))
-}
-secs() { awk -v t="$1" 'BEGIN { printf "%.3f", t / 1e6 }'; }
+# shellcheck source=bench/cputime.sh
+. "$(dirname "$0")/cputime.sh"
 frames() { grep -c '^vy: frame$' "$WORK/trace" 2>/dev/null || true; }
 
 report() {  # report NAME P0 X0 C0 F0: prints the stretch since the given readings

@@ -29,19 +29,8 @@ WHO=wayland-region PROG='' UNDERLAY=''
 start_compositor 1
 
 CPUTIME=$here/../build/bench/vycputime
-hz=$(getconf CLK_TCK)
-cpu() {  # cpu PID: CPU time of the process so far, all its threads, in microseconds
-  local line
-  if [ -x "$CPUTIME" ] && line=$("$CPUTIME" "$1") && [ "$line" != - ]; then
-    echo "$line"
-    return
-  fi
-  read -r line <"/proc/$1/stat"
-  line=${line##*) }
-  set -- $line
-  echo $(((${12} + ${13}) * 1000000 / hz))
-}
-secs() { awk -v t="$1" 'BEGIN { printf "%.3f", t / 1e6 }'; }
+# shellcheck source=bench/cputime.sh
+. "$here/cputime.sh"
 report() {  # report NAME WESTON0 PROGRAM0
   printf '  %-7s weston %s s  program %s s\n' "$1" \
     "$(secs $(($(cpu "$WESTON_PID") - $2)))" "$(secs $(($(cpu "$APP_PID") - $3)))"
