@@ -318,7 +318,6 @@ void TControl::ApplyGeometry() {
   if (ControlWidget* w = d->widget) {
     const TRect r = NativeBounds();
     w->setGeometry(r.Left, r.Top, r.Width(), r.Height());
-    NativePlaced();
   }
 }
 

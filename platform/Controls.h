@@ -164,8 +164,6 @@ protected:
   // places it otherwise.
   virtual TRect NativeBounds() const { return BoundsRect(); }
   void ApplyGeometry();
-  // After the native widget was given the control's bounds.
-  virtual void NativePlaced() {}
 
 private:
   friend struct ControlBridge;

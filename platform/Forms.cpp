@@ -478,10 +478,6 @@ TRect TForm::NativeBounds() const {
   return Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
-void TForm::NativePlaced() {
-  if (TForm* owner = Owner(); owner && FShown) WindowSystem::Current().PlaceOwned(*this, *owner);
-}
-
 void TForm::Paint() {
   if (FOnPaint) std::invoke(TNotifyEvent(FOnPaint), this);
 }

@@ -144,7 +144,6 @@ protected:
   virtual void Move() {}
   void Resize() override;
   TRect NativeBounds() const override;
-  void NativePlaced() override;
 
 private:
   friend class FormWidget;

@@ -18,6 +18,7 @@
 WESTON_PID=''
 WESTON_WIDTH=1280 WESTON_HEIGHT=800  # each output, in pixels
 WESTON_BACKGROUND=2d5a88  # the desktop, drawn by weston's shell
+WESTON_STRIP=16  # rows of the X screen below weston's outputs (see start_weston)
 # Set by start_weston: the screen in device pixels (all outputs), and where
 # each output starts on it.
 WESTON_SHOT_WIDTH=0 WESTON_SHOT_HEIGHT=0
@@ -30,15 +31,20 @@ WESTON_OUTPUT_LEFT=()
 # times as many device pixels each way; weston-screenshooter lays the outputs
 # out right only in ascending scale.
 #
-# Now and then (more often on a busy machine) weston's x11 backend starts
-# without taking in the X server's pointer: its pointer stays at the screen's
-# corner, motion does not reach it, and a press lands on whatever lies at the
-# corner, reported in coordinates from there. Such a start is told within
-# seconds and made again, at most three times in all; the log says so.
+# Now and then (about one start in eight, more on a busy machine) weston's
+# x11 backend misses the X server telling it that the pointer is in its
+# window: its pointer then stays at the screen's corner, motion does not reach
+# it, and a press lands on whatever lies at the corner, in coordinates from
+# there. The pointer leaving its window and coming back tells it again, so the
+# X screen is a strip taller than weston's outputs, and the pointer goes out
+# into that strip and back once weston is up. Should weston still not follow
+# the pointer, it is started again, at most three times in all; the log says
+# so.
 start_weston() {
   local attempt
   for attempt in 1 2 3; do
     start_weston_once "$@" || return 1
+    xdotool mousemove --sync 0 $((WESTON_SHOT_HEIGHT + WESTON_STRIP / 2)) || return 1
     weston_follows_pointer && return 0
     echo "weston's pointer does not follow the X server's (start $attempt of 3); starting weston again" >&2
     cp "$WORK/weston.log" "$WORK/weston-start-$attempt.log"
@@ -86,7 +92,7 @@ scale=${scales[i]}
 "
   done
   WESTON_SHOT_WIDTH=$left
-  start_xvfb "${WESTON_SHOT_WIDTH}x${WESTON_SHOT_HEIGHT}x24" || return 1
+  start_xvfb "${WESTON_SHOT_WIDTH}x$((WESTON_SHOT_HEIGHT + WESTON_STRIP))x24" || return 1
   export XDG_RUNTIME_DIR="$WORK/runtime"
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
   # A plain desktop in one colour, no panel (its clock would change pixels and

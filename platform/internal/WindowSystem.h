@@ -93,12 +93,6 @@ public:
   virtual QRect NativeGeometry(const TForm& form) const;
   // Puts a window on top of the others (an owned window on top of its owner).
   virtual void Raise(TForm& form) = 0;
-  // `owned`, a window of its own that belongs to `owner`, was just placed
-  // where NativeGeometry puts it. The toolkit places windows in pixels, so at
-  // a fractional density or with the owner at an odd device position, a side
-  // that knows where the owner really is puts `owned` at its exact device
-  // offset from it.
-  virtual void PlaceOwned(TForm&, TForm&) {}
 
   // The pixels (not device pixels) of a frame that show something: those with
   // any device pixel of alpha above 0, taken in blocks of `blockWidth` x

@@ -9,10 +9,6 @@
 #include <QSysInfo>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -358,39 +354,6 @@ void X11WindowSystem::AttachOwned(TForm& owned, TForm& owner) {
   mw->winId();
   w->winId();
   if (w->windowHandle() && mw->windowHandle()) w->windowHandle()->setTransientParent(mw->windowHandle());
-}
-
-void X11WindowSystem::PlaceOwned(TForm& owned, TForm& owner) {
-  if (!FReal) return;
-  QWidget* w = NativeWidget(&owned);
-  QWidget* mw = NativeWidget(&owner);
-  xcb_connection_t* c = Connection();
-  if (!c || !w || !mw || !w->isWindow() || !mw->isWindow() || !w->testAttribute(Qt::WA_WState_Created) ||
-      !mw->testAttribute(Qt::WA_WState_Created))
-    return;
-  // At a density of 1 the toolkit's pixels are device pixels.
-  const double scale = mw->devicePixelRatioF();
-  if (scale == 1) return;
-  // Where the owner is on the screen, in device pixels. The toolkit keeps it
-  // rounded to whole pixels; the X server knows it exactly, once it has
-  // carried out the last move asked of it. While one is under way (a drag of
-  // our own), what it reports lies a move behind and no longer rounds to the
-  // owner's place; the owner is then where the toolkit put it, at a whole
-  // pixel.
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> at(
-      xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, static_cast<xcb_window_t>(mw->winId()), root, 0, 0),
-                                      nullptr),
-      &std::free);
-  const auto device = [scale](int reported, int pixels) {
-    return std::abs(reported / scale - pixels) < 1 ? reported : static_cast<int>(std::lround(pixels * scale));
-  };
-  const int ownerX = device(at ? at->dst_x : INT_MIN / 2, owner.Left());
-  const int ownerY = device(at ? at->dst_y : INT_MIN / 2, owner.Top());
-  const std::int32_t position[] = {ownerX + static_cast<std::int32_t>(std::lround((owned.Left() - owner.Left()) * scale)),
-                                   ownerY + static_cast<std::int32_t>(std::lround((owned.Top() - owner.Top()) * scale))};
-  xcb_configure_window(c, static_cast<xcb_window_t>(w->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
-  xcb_flush(c);
 }
 
 void X11WindowSystem::Raise(TForm& form) {

@@ -25,7 +25,6 @@ public:
   bool StartMoveOrSize(TForm& form, bool sizing) override;
   void AttachOwned(TForm& owned, TForm& owner) override;
   void Raise(TForm& form) override;
-  void PlaceOwned(TForm& owned, TForm& owner) override;
 
 private:
   // Gives the native window `shape` (device pixels; null: none), unless it

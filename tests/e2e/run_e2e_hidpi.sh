@@ -83,9 +83,6 @@ else
     "Form1 ${F1W} x ${F1H} at $F1X,$F1Y; Form2 ${GW} x ${GH} at $GX,$GY"
 fi
 
-# At an odd device position, which no position in pixels gives, Form2 still
-# lies at exactly + (80, 54).
-check_wm_move 101 61 "Form2 follows Form1 to an odd device position, at exactly + (80, 54)"
 # Room on the screen for the drag below.
 check_wm_move 100 60 "Form2 follows a move of Form1 by the window manager"
 
