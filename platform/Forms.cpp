@@ -371,6 +371,7 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     if (w->size() != before) w->resize(Width(), Height());
   } else {
     TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+    if (moved) WindowSystem::Current().Placed(*this);
   }
   SyncNativeVisibility();
   if (moved) {

@@ -91,6 +91,9 @@ public:
   virtual void AttachOwned(TForm& owned, TForm& owner) = 0;
   // Where the native widget of a form goes for the form's bounds.
   virtual QRect NativeGeometry(const TForm& form) const;
+  // The program has put `form` at its bounds (the window system's reports of
+  // where a window went do not come here).
+  virtual void Placed(TForm& /*form*/) {}
   // Puts a window on top of the others (an owned window on top of its owner).
   virtual void Raise(TForm& form) = 0;
 

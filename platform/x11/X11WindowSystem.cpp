@@ -1,5 +1,6 @@
 #include "platform/x11/X11WindowSystem.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <QSysInfo>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -258,6 +260,127 @@ bool Upload(FormWidget& widget, const QRect& changed) {
   return true;
 }
 
+// Owned windows placed in device pixels. The toolkit places a window at its
+// position in pixels times the density, so at 200 % an owned window is always
+// at an even device position, while the window manager may put its owner at
+// an odd one: the owned window would land a device pixel off its place beside
+// the owner. After each change of either window's place on the X server, and
+// each placement by the program, the owned window goes to the owner's device
+// position plus the program's offset between the two in device pixels.
+//
+// The offset is taken from where the program put the owned window, not from
+// where the window system reports it: a program that sets its left and its
+// top one after the other has the window reported at the new left and the old
+// top for a moment. The owner's device position is asked of the X server and
+// used only once the toolkit has heard of it.
+class DevicePlacement : public QAbstractNativeEventFilter {
+public:
+  static DevicePlacement& Instance() {
+    static auto* placement = new DevicePlacement;  // lives as long as the event filter may run
+    return *placement;
+  }
+
+  void attach(QWidget* owned, QWidget* owner, QPoint at) {
+    if (Pair* p = find(owned)) {
+      p->owner = owner;
+      p->at = at;
+      return;
+    }
+    FPairs.push_back({owned, owner, at});
+    if (!FInstalled && qApp) {
+      qApp->installNativeEventFilter(this);
+      FInstalled = true;
+    }
+  }
+
+  // The program has put `owned` at `at`, in pixels.
+  void placed(QWidget* owned, QPoint at) {
+    if (Pair* p = find(owned)) {
+      p->at = at;
+      schedule();
+    }
+  }
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7F) != XCB_CONFIGURE_NOTIFY) return false;
+    const xcb_window_t window = reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window;
+    for (const Pair& p : FPairs)
+      if (Id(p.owned) == window || Id(p.owner) == window) schedule();
+    return false;  // the toolkit hears of it as ever
+  }
+
+private:
+  struct Pair {
+    QPointer<QWidget> owned, owner;
+    QPoint at;  // where the program put the owned window, in pixels
+  };
+
+  Pair* find(QWidget* owned) {
+    for (Pair& p : FPairs)
+      if (p.owned == owned) return &p;
+    return nullptr;
+  }
+
+  static xcb_window_t Id(const QPointer<QWidget>& w) {
+    return w && w->testAttribute(Qt::WA_WState_Created) ? static_cast<xcb_window_t>(w->internalWinId()) : XCB_NONE;
+  }
+
+  // Once for all that happens in one pass of the event loop.
+  void schedule() {
+    if (FScheduled) return;
+    FScheduled = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [this] {
+          FScheduled = false;
+          placeAll();
+        },
+        Qt::QueuedConnection);
+  }
+
+  static bool DevicePosition(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, QPoint& at) {
+    xcb_translate_coordinates_reply_t* r =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr);
+    if (!r) return false;
+    at = QPoint(r->dst_x, r->dst_y);
+    std::free(r);
+    return true;
+  }
+
+  void placeAll() {
+    std::erase_if(FPairs, [](const Pair& p) { return !p.owned || !p.owner; });
+    xcb_connection_t* c = Connection();
+    if (!c) return;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    bool sent = false;
+    for (const Pair& p : FPairs) {
+      QWidget* owned = p.owned;
+      QWidget* owner = p.owner;
+      if (!owned->isVisible() || !owner->isVisible() || !Id(p.owned) || !Id(p.owner)) continue;
+      // At a density of 1 the toolkit's place is exact.
+      const qreal scale = owner->devicePixelRatioF();
+      if (scale == 1 || owned->devicePixelRatioF() != scale) continue;
+      QPoint ownerAt, ownedAt;
+      if (!DevicePosition(c, Id(p.owner), root, ownerAt) || !DevicePosition(c, Id(p.owned), root, ownedAt)) continue;
+      const QPoint ownerPlace = owner->geometry().topLeft();
+      if (QPoint(qRound(ownerAt.x() / scale), qRound(ownerAt.y() / scale)) != ownerPlace) continue;
+      const QPoint offset = p.at - ownerPlace;
+      const QPoint want = ownerAt + QPoint(qRound(offset.x() * scale), qRound(offset.y() * scale));
+      if (want == ownedAt) continue;
+      const uint32_t values[] = {static_cast<uint32_t>(want.x()), static_cast<uint32_t>(want.y())};
+      xcb_configure_window(c, Id(p.owned), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+      sent = true;
+    }
+    if (sent) xcb_flush(c);
+  }
+
+  std::vector<Pair> FPairs;
+  bool FInstalled = false;
+  bool FScheduled = false;
+};
+
 }  // namespace
 
 std::string X11WindowSystem::DisplayProblem() {
@@ -354,6 +477,12 @@ void X11WindowSystem::AttachOwned(TForm& owned, TForm& owner) {
   mw->winId();
   w->winId();
   if (w->windowHandle() && mw->windowHandle()) w->windowHandle()->setTransientParent(mw->windowHandle());
+  if (FReal) DevicePlacement::Instance().attach(w, mw, NativeGeometry(owned).topLeft());
+}
+
+void X11WindowSystem::Placed(TForm& form) {
+  if (!FReal) return;
+  if (QWidget* w = NativeWidget(&form)) DevicePlacement::Instance().placed(w, NativeGeometry(form).topLeft());
 }
 
 void X11WindowSystem::Raise(TForm& form) {

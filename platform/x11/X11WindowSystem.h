@@ -24,6 +24,7 @@ public:
   void ApplyShape(FormWidget& widget) override;
   bool StartMoveOrSize(TForm& form, bool sizing) override;
   void AttachOwned(TForm& owned, TForm& owner) override;
+  void Placed(TForm& form) override;
   void Raise(TForm& form) override;
 
 private:

@@ -83,7 +83,9 @@ else
     "Form1 ${F1W} x ${F1H} at $F1X,$F1Y; Form2 ${GW} x ${GH} at $GX,$GY"
 fi
 
-# Room on the screen for the drag below.
+# At an odd device position, which no place in pixels gives; then back to
+# even, with room on the screen for the drag below.
+check_wm_move 101 61 "Form2 follows Form1 to an odd device position, at (80, 54) device pixels from it"
 check_wm_move 100 60 "Form2 follows a move of Form1 by the window manager"
 
 check_colours 0 "Seite 1: ellipse colours, alpha-0 pixels show the window beneath"
