@@ -161,6 +161,7 @@ check_through() {
       "beneath: ${got:-nothing}; $LOCATE_SEEN"
   fi
   want="press $(at 52 52)"
+  before=$(presses_beneath | wc -l)
   click 52 52
   # shellcheck disable=SC2016  # evaluated by wait_until
   wait_until 5 eval '[ "$(presses_beneath | wc -l)" -gt '"$before"' ]'
