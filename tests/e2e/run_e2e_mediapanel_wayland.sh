@@ -77,6 +77,12 @@ else
   exit 1
 fi
 
+# Weston does not tell programs where their windows are: the place the panel
+# reports is the last one the program asked for, (120, 100).
+NAME="the panel's place as the program knows it is the one it asked for, (120, 100)"
+if [[ "$(last_geometry)" == "120 100 "* ]]; then pass "$NAME"
+else fail "$NAME" "its last geometry line: $(last_geometry)"; fi
+
 if ((DPR == 2)); then
   # steep_blocks FILE W H: of the 2 x 2 blocks of device pixels of the raw RGB
   # picture FILE (W x H, both even), how many hold two neighbours more than
