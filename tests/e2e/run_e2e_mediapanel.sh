@@ -54,7 +54,7 @@ placed_as() {
   [ "$panel" = "$1 $2 $3 $4" ] && [ "$list" = "$want" ] && [ "$(last_geometry)" = "$1 $2 $3 $4 playlist $want" ]
 }
 
-# start_panel WHERE: starts the program and waits for its two windows, the
+# start_panel: starts the program and waits for its two windows, the
 # panel (420 x 300) and the playlist (340 x 148), and for the screen to show
 # them at (120, 100); the script ends here when they do not show.
 PANEL_WIN='' LIST_WIN=''
@@ -70,7 +70,7 @@ windows_up() {
   [ -n "$PANEL_WIN" ] && [ -n "$LIST_WIN" ]
 }
 start_panel() {
-  local name="$1: the panel shows at (120, 100), 420 x 300, its playlist at (40, 124) from it, 340 x 148"
+  local name="$RUN: the panel shows at (120, 100), 420 x 300, its playlist at (40, 124) from it, 340 x 148"
   : >"$OUT"
   "$PROG" >"$OUT" 2>"$WORK/console.log" &
   APP_PID=$! PANEL_WIN='' LIST_WIN=''
@@ -84,13 +84,13 @@ start_panel() {
   exit 1
 }
 
-# drive WHAT: the checks of a run, the panel up.
+# drive BENEATH: the checks of a run (named RUN), the panel up over BENEATH.
 drive() {
   check_blend "$1"
   check_through
-  NAME="$2: a drag of the surface by (60, 40) moves the panel, its playlist along during the drag and after"
+  NAME="$RUN: a drag of the surface by (60, 40) moves the panel, its playlist along during the drag and after"
   if drag 330 100 60 40 move; then pass "$NAME"; else fail "$NAME" "$DRAG_ERR"; fi
-  NAME="$2: a drag in the size zone at the bottom by (60, 40) sizes the panel to 480 x 340, its playlist to 400 x 188"
+  NAME="$RUN: a drag in the size zone at the bottom by (60, 40) sizes the panel to 480 x 340, its playlist to 400 x 188"
   if drag 398 287 60 40 size; then pass "$NAME"; else fail "$NAME" "$DRAG_ERR"; fi
   check_transport
   check_close
@@ -119,8 +119,9 @@ start_compositor
 wait_until 5 underlay_shown
 BG='64 80 96'
 
-start_panel "openbox"
-drive "the window beneath" "openbox"
+RUN=openbox
+start_panel
+drive "the window beneath"
 stop "$UNDERLAY_PID"; UNDERLAY_PID=''
 stop "$CM_PID"; CM_PID=''
 stop "$WM_PID"; WM_PID=''
@@ -143,8 +144,9 @@ start_compositor
 # grey, from the first time it draws.
 BG='128 128 128'
 
-start_panel "no window manager"
-drive "the desktop" "no window manager"
+RUN='no window manager'
+start_panel
+drive "the desktop"
 
 echo "$PASSED passed, $FAILED failed"
 ((FAILED == 0))
