@@ -2,8 +2,8 @@
 # End-to-end test of the media-panel example program (examples/mediapanel),
 # built against the installed package, on a private X server with the xcompmgr
 # compositing manager: run 1 with openbox, over a window that reports the
-# presses reaching it (vyunderlay); run 2 with no window manager at all, over
-# the root window, whose presses xev reports.
+# presses reaching it (vyunderlay); run 2 the same at 200 %; run 3 with no
+# window manager at all, over the root window, whose presses xev reports.
 #
 #   run_e2e_mediapanel.sh BUILD_DIR PATH/TO/vyunderlay
 #
@@ -44,27 +44,29 @@ trap 'stop "$UNDERLAY_PID"; stop "$XEV_PID"; cleanup' EXIT
 park() { xdotool mousemove --sync $((SW - 1)) $((SH - 1)); }
 bring_back() { :; }  # nothing raises the window beneath: kept below, or no window manager
 
-# placed_as X Y W H: X tells the panel's and the playlist's windows there, and
-# so does the program's last "geometry" line.
+# placed_as X Y W H: X tells the panel's and the playlist's windows there (in
+# device pixels), and so does the program's last "geometry" line (in pixels).
 placed_as() {
-  local panel list want="$(($1 + 40)) $(($2 + 124)) $(($3 - 80)) $(($4 - 152))"
+  local x=$(($1 / DPR)) y=$(($2 / DPR)) panel list
+  local want="$(($1 + 40 * DPR)) $(($2 + 124 * DPR)) $((($3 - 80) * DPR)) $((($4 - 152) * DPR))"
+  local told="$x $y $3 $4 playlist $((x + 40)) $((y + 124)) $(($3 - 80)) $(($4 - 152))"
   geometry "$PANEL_WIN"; panel="$GX $GY $GW $GH"
   geometry "$LIST_WIN"; list="$GX $GY $GW $GH"
   PLACED_SEEN="X: panel $panel, playlist $list; the program: $(last_geometry)"
-  [ "$panel" = "$1 $2 $3 $4" ] && [ "$list" = "$want" ] && [ "$(last_geometry)" = "$1 $2 $3 $4 playlist $want" ]
+  [ "$panel" = "$1 $2 $(($3 * DPR)) $(($4 * DPR))" ] && [ "$list" = "$want" ] && [ "$(last_geometry)" = "$told" ]
 }
 
 # start_panel: starts the program and waits for its two windows, the
-# panel (420 x 300) and the playlist (340 x 148), and for the screen to show
-# them at (120, 100); the script ends here when they do not show.
+# panel (420 x 300 pixels) and the playlist (340 x 148), and for the screen to
+# show them at (120, 100); the script ends here when they do not show.
 PANEL_WIN='' LIST_WIN=''
 windows_up() {
   local id
   for id in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
     geometry "$id"
     case "$GW $GH" in
-      '420 300') PANEL_WIN=$id ;;
-      '340 148') LIST_WIN=$id ;;
+      "$((420 * DPR)) $((300 * DPR))") PANEL_WIN=$id ;;
+      "$((340 * DPR)) $((148 * DPR))") LIST_WIN=$id ;;
     esac
   done
   [ -n "$PANEL_WIN" ] && [ -n "$LIST_WIN" ]
@@ -75,7 +77,7 @@ start_panel() {
   "$PROG" >"$OUT" 2>"$WORK/console.log" &
   APP_PID=$! PANEL_WIN='' LIST_WIN=''
   park
-  if wait_until 15 windows_up && wait_until 10 panel_there 120 100 420 300; then
+  if wait_until 15 windows_up && wait_until 10 panel_there $((120 * DPR)) $((100 * DPR)) 420 300; then
     pass "$name, on the screen and as X and the program tell"
     return 0
   fi
@@ -96,39 +98,64 @@ drive() {
   check_close
 }
 
-# ==================================================================================
-# Run 1: openbox, the compositor, a window beneath that reports its presses.
-# ==================================================================================
-start_desktop
-# Maximized in a colour of its own and kept below the program by the window
-# manager (a click that reaches it would raise it otherwise).
-"$UNDERLAY" 405060 >"$WORK/underlay.log" 2>&1 &
-UNDERLAY_PID=$!
-UW=$(timeout 15 xdotool search --sync --onlyvisible --pid "$UNDERLAY_PID" 2>/dev/null | head -n1)
-underlay_shown() { shoot && [ "$(pixel 1 1)" = '64 80 96' ] && [ "$(pixel $((SW - 40)) $((SH - 40)))" = '64 80 96' ]; }
-if [ -z "$UW" ] || ! wait_until 10 underlay_shown; then
-  echo "e2e-mediapanel: the underlay window did not show" >&2; cat "$WORK/underlay.log" >&2; exit 2
-fi
-wmctrl -i -r "$UW" -b add,below
+# desktop_with_underlay [WxHxD]: Xvfb (with a screen of that size), openbox,
+# the window beneath and the compositor. The window beneath is maximized in a
+# colour of its own and kept below the program by the window manager (a click
+# that reaches it would raise it otherwise); at scale 1, so that it reports
+# presses in device pixels.
+# shellcheck disable=SC2120  # the screen size is optional
+desktop_with_underlay() {
+  start_desktop "$@"
+  QT_SCALE_FACTOR=1 "$UNDERLAY" 405060 >"$WORK/underlay.log" 2>&1 &
+  UNDERLAY_PID=$!
+  UW=$(timeout 15 xdotool search --sync --onlyvisible --pid "$UNDERLAY_PID" 2>/dev/null | head -n1)
+  # shellcheck disable=SC2317  # run by wait_until
+  underlay_shown() { shoot && [ "$(pixel 1 1)" = '64 80 96' ] && [ "$(pixel $((SW - 40)) $((SH - 40)))" = '64 80 96' ]; }
+  if [ -z "$UW" ] || ! wait_until 10 underlay_shown; then
+    echo "e2e-mediapanel: the underlay window did not show" >&2; cat "$WORK/underlay.log" >&2; exit 2
+  fi
+  wmctrl -i -r "$UW" -b add,below
+  start_compositor
+  wait_until 5 underlay_shown
+  BG='64 80 96'
+}
 # It reports presses in its own coordinates.
 presses_beneath() {
   geometry "$UW"
   awk -v X="$GX" -v Y="$GY" '$1 == "press" { print "press", $2 + X, $3 + Y }' "$WORK/underlay.log"
 }
-start_compositor
-wait_until 5 underlay_shown
-BG='64 80 96'
+end_desktop() {
+  stop "$UNDERLAY_PID"; UNDERLAY_PID=''
+  stop "$CM_PID"; CM_PID=''
+  stop "$WM_PID"; WM_PID=''
+  stop "$XVFB_PID"; XVFB_PID=''
+}
 
+# ==================================================================================
+# Run 1: openbox, the compositor, a window beneath that reports its presses.
+# ==================================================================================
+desktop_with_underlay
 RUN=openbox
 start_panel
 drive "the window beneath"
-stop "$UNDERLAY_PID"; UNDERLAY_PID=''
-stop "$CM_PID"; CM_PID=''
-stop "$WM_PID"; WM_PID=''
-stop "$XVFB_PID"; XVFB_PID=''
+end_desktop
 
 # ==================================================================================
-# Run 2: no window manager; the compositor; the root window beneath.
+# Run 2: the same at 200 % (QT_SCALE_FACTOR=2), on a screen with room for the
+# panel at twice its size.
+# ==================================================================================
+desktop_with_underlay 1920x1200x24
+RUN='openbox at 200 %' DPR=2
+export QT_SCALE_FACTOR=2
+start_panel
+check_sharp
+drive "the window beneath"
+end_desktop
+unset QT_SCALE_FACTOR
+DPR=1
+
+# ==================================================================================
+# Run 3: no window manager; the compositor; the root window beneath.
 # ==================================================================================
 start_xvfb || { echo "e2e-mediapanel: could not start Xvfb on :90..:99" >&2; exit 2; }
 read -r SW SH < <(xdotool getdisplaygeometry)

@@ -83,43 +83,7 @@ NAME="the panel's place as the program knows it is the one it asked for, (120, 1
 if [[ "$(last_geometry)" == "120 100 "* ]]; then pass "$NAME"
 else fail "$NAME" "its last geometry line: $(last_geometry)"; fi
 
-if ((DPR == 2)); then
-  # steep_blocks FILE W H: of the 2 x 2 blocks of device pixels of the raw RGB
-  # picture FILE (W x H, both even), how many hold two neighbours more than
-  # 96 apart in a channel. A frame composed in pixels and magnified holds
-  # none: pixel by pixel each block is one colour, and weston's bilinear
-  # filter puts neighbours in a block at most a quarter of the difference
-  # between two pixels apart, 64. One composed in device pixels has the edges
-  # of the title's letters and of the transport pictures end inside blocks.
-  steep_blocks() {
-    od -An -tu1 -v -w$(($2 * 3)) "$1" | awk -v W="$2" '
-      function apart(i, j,  c, d) {
-        for (c = 0; c < 3; c++) { d = p[i + c] - p[j + c]; if (d > 96 || d < -96) return 1 }
-        return 0
-      }
-      NR % 2 { split($0, upper, " "); next }
-      { split($0, lower, " ")
-        for (x = 0; x < W; x += 2) {
-          for (k = 1; k <= 6; k++) { p[k] = upper[x * 3 + k]; p[k + 6] = lower[x * 3 + k] }
-          n += apart(1, 4) || apart(7, 10) || apart(1, 7) || apart(4, 10)
-        } }
-      END { print n + 0 }'
-  }
-  # The title and the transport buttons at rest: (116, 50) to (376, 118).
-  STEEP=''
-  sharp() {
-    local x y
-    if ! shoot || ! locate; then STEEP=$LOCATE_SEEN; return 1; fi
-    read -r x y < <(at 116 50)
-    convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" -crop "$((260 * DPR))x$((68 * DPR))+$x+$y" +repage \
-      -depth 8 "rgb:$WORK/title.rgb" || return 1
-    STEEP=$(steep_blocks "$WORK/title.rgb" $((260 * DPR)) $((68 * DPR)))
-    ((STEEP >= 10))
-  }
-  NAME="the panel is composed in device pixels, not magnified: the title and the transport pictures"
-  if wait_until 5 sharp; then pass "$NAME ($STEEP steep 2 x 2 blocks)"
-  else fail "$NAME" "$STEEP steep 2 x 2 blocks, want 10 or more"; fi
-fi
+((DPR == 2)) && check_sharp
 
 check_blend "the window beneath"
 check_through
