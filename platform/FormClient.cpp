@@ -9,6 +9,7 @@
 #include "platform/Forms.h"
 #include "platform/internal/Controls.h"
 #include "platform/internal/Forms.h"
+#include "platform/internal/WindowSystem.h"
 
 namespace vy {
 
@@ -57,5 +58,7 @@ void PaintShownFrame(TForm* form, QWidget* widget, const QRegion& region) {
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(-widget->mapTo(window, QPoint(0, 0)), window->frame);
 }
+
+bool ProgramPlacesWindows() { return WindowSystem::Current().PlacesWindows(); }
 
 }  // namespace vy

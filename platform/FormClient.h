@@ -26,4 +26,9 @@ VY_API void SetFormClient(TForm* form, QWidget* client);
 // no frame.
 VY_API void PaintShownFrame(TForm* form, QWidget* widget, const QRegion& region);
 
+// Whether the window system lets the program place its windows and learn
+// where they are. Where it does not (Wayland), a form that belongs to another
+// is shown inside that one's window, at its place relative to it.
+VY_API bool ProgramPlacesWindows();
+
 }  // namespace vy

@@ -382,6 +382,9 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TForm::NativeMoved(int x, int y) {
+  // Where the window system tells no program where its windows are, what the
+  // toolkit reports is no place: the form stays where the program put it.
+  if (!WindowSystem::Current().PlacesWindows()) return;
   if (!FShown || (x == Left() && y == Top())) return;
   TControl::SetBounds(x, y, Width(), Height());
   Move();

@@ -246,6 +246,24 @@ TEST_F(LayeredWindowTest, SizesStayWithinTheLimits) {
   }
 }
 
+TEST(LayeredWindowBeforeShow, TheWindowGoesWhereTheProgramPutItInOneStep) {
+  DiscWindow window;
+  window.setMinimumWindowSize(QSize(150, 100));
+  window.resize(420, 300);
+  window.move(120, 100);
+  EXPECT_EQ(window.windowGeometry(), QRect(120, 100, 420, 300)) << "told before the window is shown";
+  window.resize(100, 80);
+  EXPECT_EQ(window.windowGeometry(), QRect(120, 100, 150, 100)) << "within the limits";
+  window.resize(420, 300);
+  QList<QRect> heard;
+  QObject::connect(&window, &LayeredWindow::windowGeometryChanged, [&](const QRect& r) { heard << r; });
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+  QTest::qWait(60);
+  EXPECT_EQ(window.windowGeometry(), QRect(120, 100, 420, 300));
+  for (const QRect& r : heard) EXPECT_EQ(r, QRect(120, 100, 420, 300)) << "no size or place in between";
+}
+
 TEST_F(LayeredWindowTest, ClosingHidesTheWindowAndItsCompanions) {
   auto* playlist = new QListWidget;
   window.addCompanion(playlist, QPoint(10, 10), QSize(100, 60));

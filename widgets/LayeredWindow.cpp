@@ -290,7 +290,16 @@ void LayeredWindow::setMaximumWindowSize(const QSize& size) {
 }
 
 QRect LayeredWindow::windowGeometry() const {
-  return QRect(d->form->Left(), d->form->Top(), d->form->Width(), d->form->Height());
+  QRect r(d->form->Left(), d->form->Top(), d->form->Width(), d->form->Height());
+  // Until the window is shown, the program's move() and resize() stay with
+  // this widget (a hidden widget hears of them only when shown), and they
+  // are where the window will go.
+  if (!d->form->Visible()) {
+    if (testAttribute(Qt::WA_Moved) && pos() != QPoint(0, 0)) r.moveTopLeft(pos());
+    if (size() != window()->size())
+      r.setSize(QSize(d->form->ConstrainWidth(width()), d->form->ConstrainHeight(height())));
+  }
+  return r;
 }
 
 void LayeredWindow::addCompanion(QWidget* companion, const QPoint& offset, const QSize& size) {
@@ -349,9 +358,8 @@ void LayeredWindow::setCompanionClosable(QWidget* companion, bool closable) {
 QRect LayeredWindow::companionGeometry(QWidget* companion) const {
   const Companion* c = d->find(companion);
   if (!c) return {};
-  const QWidget* shown = c->widget->parentWidget();
-  if (shown && !shown->isWindow()) return QRect(shown->pos(), shown->size());
-  return QRect(c->form->Left(), c->form->Top(), c->form->Width(), c->form->Height());
+  const QRect r(c->form->Left(), c->form->Top(), c->form->Width(), c->form->Height());
+  return ProgramPlacesWindows() ? r : r.translated(-d->form->Left(), -d->form->Top());
 }
 
 void LayeredWindow::setVisible(bool visible) {
@@ -361,10 +369,10 @@ void LayeredWindow::setVisible(bool visible) {
   }
   if (visible) {
     // Where the program placed and sized this widget before showing it, the
-    // window goes.
-    if (testAttribute(Qt::WA_Moved) && pos() != QPoint(0, 0))
-      d->form->SetBounds(x(), y(), d->form->Width(), d->form->Height());
-    if (size() != window()->size()) d->form->SetBounds(d->form->Left(), d->form->Top(), width(), height());
+    // window goes, in one step.
+    const QRect r = windowGeometry();
+    if (r != QRect(d->form->Left(), d->form->Top(), d->form->Width(), d->form->Height()))
+      d->form->SetBounds(r.x(), r.y(), r.width(), r.height());
   }
   QWidget::setVisible(visible);
   if (visible) {

@@ -88,7 +88,7 @@ if look 0; then
   SX=$F1X SY=$F1Y TX=40 TY=40
   (( (SX - TX) ** 2 + (SY - TY) ** 2 < 60 ** 2 )) && TX=300 TY=200
   DX=$((TX - SX)) DY=$((TY - SY))
-  xdotool mousemove --sync $((SX + 300)) $((SY + 395)) mousedown 1
+  hold_for_grab $((SX + 300)) $((SY + 395))
   for _ in 1 2 3 4; do
     xdotool mousemove_relative --sync -- $((DX / 5)) $((DY / 5))
   done
@@ -100,7 +100,7 @@ if look 0; then
   park_pointer
   wait_until 5 at_target || DRAG_ERR+="after the release: $LOCATE_SEEN, want $TX,$TY"
   NAME="dragging the surface by ($DX, $DY) moves the main window with the pointer"
-  if [ -z "$DRAG_ERR" ]; then pass "$NAME"; else fail "$NAME" "started at $SX,$SY; $DRAG_ERR"; fi
+  if [ -z "$DRAG_ERR" ]; then pass "$NAME"; else fail "$NAME" "started at $SX,$SY; $DRAG_ERR${GRAB_SEEN:+; $GRAB_SEEN}"; fi
   NAME="the content window's page moves with the main window"
   if wait_until 3 page_background 0 && [ "$F1X,$F1Y" = "$TX,$TY" ]; then pass "$NAME"
   else fail "$NAME" "$PAGE_BG_SEEN"; fi
@@ -129,7 +129,7 @@ if look 0 && measure 0; then
   else
     WANTW=$((SW0 + GW)) WANTH=$((SH0 + GH))
     NAME="dragging near the right edge by ($GW, $GH) sizes the main window"
-    xdotool mousemove --sync $((SX + 640)) $((SY + 380)) mousedown 1
+    hold_for_grab $((SX + 640)) $((SY + 380))
     for _ in 1 2 3 4; do
       xdotool mousemove_relative --sync -- $((GW / 4)) $((GH / 4))
     done
@@ -140,7 +140,7 @@ if look 0 && measure 0; then
     park_pointer
     wait_until 5 sized || SIZE_ERR+="after the release: ${F1W}x${F1H}, $LOCATE_SEEN"
     if [ -z "$SIZE_ERR" ]; then pass "$NAME"
-    else fail "$NAME" "started ${SW0}x${SH0} at $SX,$SY, want ${WANTW}x${WANTH}; $SIZE_ERR"; fi
+    else fail "$NAME" "started ${SW0}x${SH0} at $SX,$SY, want ${WANTW}x${WANTH}; $SIZE_ERR${GRAB_SEEN:+; $GRAB_SEEN}"; fi
 
     # (660,400) lay outside the old window; it is on ellipse 4 alone.
     grown_area() {

@@ -112,7 +112,7 @@ drag() {
   ((px < X2)) || s=2
   read -r sx sy < <(device "$px" "$py")
   tx=$((sx + ($4 - wx) * s)) ty=$((sy + ($5 - wy) * s))
-  xdotool mousemove --sync $((sx + 2)) "$sy" mousemove --sync "$sx" "$sy" mousedown 1
+  hold_for_grab "$sx" "$sy"
   for _ in 1 2 3 4; do
     xdotool mousemove_relative --sync -- $(((tx - sx) / 5)) $(((ty - sy) / 5))
   done
@@ -123,7 +123,7 @@ drag() {
   wait_until 10 there "$@" || ok=1
   xdotool mouseup 1
   park_pointer
-  DRAG_SEEN="from $wx,$wy by ($2, $3): $LOCATE_SEEN, want $(device "$4" "$5")"
+  DRAG_SEEN="from $wx,$wy by ($2, $3): $LOCATE_SEEN, want $(device "$4" "$5")${GRAB_SEEN:+; $GRAB_SEEN}"
   return $ok
 }
 
@@ -225,7 +225,7 @@ NAME="dragging near the right edge by (80, 60) sizes the main window to 1466 x 9
 if look 0; then
   read -r SX SY < <(at 640 380)
   TX=$((SX + 80 * DPR)) TY=$((SY + 60 * DPR))
-  xdotool mousemove --sync "$SX" "$SY" mousedown 1
+  hold_for_grab "$SX" "$SY"
   for _ in 1 2 3 4; do
     xdotool mousemove_relative --sync -- $((20 * DPR)) $((15 * DPR))
   done
@@ -233,7 +233,7 @@ if look 0; then
   wait_until 10 sized; SIZED=$?
   xdotool mouseup 1
   park_pointer
-  if ((SIZED == 0)); then pass "$NAME"; else fail "$NAME" "measured $F1W x $F1H at $F1X,$F1Y"; fi
+  if ((SIZED == 0)); then pass "$NAME"; else fail "$NAME" "measured $F1W x $F1H at $F1X,$F1Y${GRAB_SEEN:+; $GRAB_SEEN}"; fi
   check_sharp 0 "the grown picture is drawn in device pixels"
   CW=$((733 - 160)) CH=$((481 - 80))
   NAME="the content window grows with it, its page in device pixels where its size puts it"

@@ -89,6 +89,48 @@ stop_underlay() {
   BG=$(rgb "$WESTON_BACKGROUND")
 }
 
+# --- drags ------------------------------------------------------------------------
+
+# pointer_patch X Y: the 16 x 16 device pixels of a new screenshot from 4
+# above and left of screen X, Y, where weston draws its pointer at that point
+# (as a checksum).
+pointer_patch() {
+  shoot && convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" -crop "16x16+$(($1 - 4))+$(($2 - 4))" -depth 8 rgb:- |
+    md5sum
+}
+
+# hold_for_grab X Y: moves the pointer to screen X, Y and holds the left
+# button down there until weston has begun moving or sizing the window under
+# it, which it shows by drawing the grab's pointer instead of the arrow. The
+# program asks weston for the move when it handles the press; on a busy
+# machine that can come after pointer motion sent straight away, which then
+# moves nothing. Fails, with the button held all the same, when weston draws
+# no arrow there or no grab's pointer after the press; sets GRAB_SEEN.
+GRAB_SEEN=''
+hold_for_grab() {
+  local bare arrow
+  # shellcheck disable=SC2317  # run by wait_until
+  patch_changed() { PATCH=$(pointer_patch "$1" "$2") && [ "$PATCH" != "$3" ] && [ "$PATCH" != "${4:-}" ]; }
+  park_pointer
+  PATCH=$(pointer_patch "$1" "$2")
+  bare=$PATCH
+  # Moved on the output once more: weston finds the window under the pointer
+  # when it moves on an output.
+  xdotool mousemove --sync $(($1 + 2)) "$2" mousemove --sync "$1" "$2"
+  if ! wait_until 5 patch_changed "$1" "$2" "$bare"; then
+    xdotool mousedown 1
+    GRAB_SEEN="no pointer drawn at $1,$2"
+    return 1
+  fi
+  arrow=$PATCH
+  xdotool mousedown 1
+  if ! wait_until 5 patch_changed "$1" "$2" "$arrow" "$bare"; then
+    GRAB_SEEN="the pointer at $1,$2 did not turn to a grab's within 5 s of the press"
+    return 1
+  fi
+  GRAB_SEEN=''
+}
+
 # --- finding the main window ------------------------------------------------------
 
 # colour_box "R G B": "X0 Y0 X1 Y1", the bounding box of the pixels of the
