@@ -185,7 +185,13 @@ hold() { xdotool mousemove --sync $(($1 + 1)) "$2" mousemove --sync "$1" "$2"; }
 drag() {
   local x y tx ty step err='' want x0=$PX y0=$PY w0=$PW h0=$PH
   read -r x y < <(at "$1" "$2")
-  xdotool mousemove --sync $((x + 1)) "$y" mousemove --sync "$x" "$y" mousedown 1
+  if declare -F hold_for_grab >/dev/null; then
+    # On weston: once weston has begun the move or sizing that the program
+    # asks for when it handles the press.
+    hold_for_grab "$x" "$y"
+  else
+    xdotool mousemove --sync $((x + 1)) "$y" mousemove --sync "$x" "$y" mousedown 1
+  fi
   for step in 1 2; do
     tx=$((x + $3 * DPR * step / 2)) ty=$((y + $4 * DPR * step / 2))
     xdotool mousemove --sync "$tx" "$ty"
@@ -202,7 +208,7 @@ drag() {
   park
   # shellcheck disable=SC2086
   wait_until 5 panel_there $want || err+="after the release (want $want): $THERE_SEEN"
-  DRAG_ERR=$err
+  DRAG_ERR=$err${GRAB_SEEN:+; $GRAB_SEEN}
   [ -z "$err" ]
 }
 
