@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -262,6 +263,15 @@ TEST(LayeredWindowBeforeShow, TheWindowGoesWhereTheProgramPutItInOneStep) {
   QTest::qWait(60);
   EXPECT_EQ(window.windowGeometry(), QRect(120, 100, 420, 300));
   for (const QRect& r : heard) EXPECT_EQ(r, QRect(120, 100, 420, 300)) << "no size or place in between";
+}
+
+TEST_F(LayeredWindowTest, TitleAndIconAreTheWindows) {
+  window.setWindowTitle(QStringLiteral("Panel"));
+  EXPECT_EQ(window.window()->windowTitle(), QStringLiteral("Panel"));
+  QPixmap icon(16, 16);
+  icon.fill(Qt::red);
+  window.setWindowIcon(QIcon(icon));
+  EXPECT_FALSE(window.window()->windowIcon().isNull());
 }
 
 TEST_F(LayeredWindowTest, ClosingHidesTheWindowAndItsCompanions) {

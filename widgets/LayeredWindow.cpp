@@ -407,6 +407,16 @@ bool LayeredWindow::event(QEvent* e) {
       if (!isWindow() && window()->isVisible() && size() != window()->size())
         d->form->SetBounds(d->form->Left(), d->form->Top(), width(), height());
       break;
+    case QEvent::WindowTitleChange:
+      // The title is the window's, for the window manager, the task bar and
+      // assistive technologies.
+      d->form->SetCaption(windowTitle().toStdU16String());
+      break;
+    case QEvent::WindowIconChange:
+      // The window hands its new icon down to this widget again.
+      if (QWidget* shown = window(); shown != this && shown->windowIcon().cacheKey() != windowIcon().cacheKey())
+        shown->setWindowIcon(windowIcon());
+      break;
     case QEvent::Close: {
       const bool handled = QWidget::event(e);
       if (e->isAccepted()) {

@@ -47,7 +47,8 @@ class LayeredWindowPrivate;
 // On the screen the window is a window of the library's own, with this
 // widget as its whole client area: move(), resize() and setGeometry() place
 // and size that window, and windowGeometry() tells where it is, while pos()
-// stays (0, 0) in it. show(), hide() and close() work on the window.
+// stays (0, 0) in it. show(), hide() and close() work on the window, and
+// setWindowTitle() and setWindowIcon() give it its title and icon.
 class VY_WIDGETS_EXPORT LayeredWindow : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QImage picture READ picture WRITE setPicture NOTIFY pictureChanged)

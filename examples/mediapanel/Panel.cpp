@@ -79,6 +79,7 @@ QImage TransportPicture(int button, bool hover, qreal scale) {
 }  // namespace
 
 Panel::Panel() {
+  setWindowTitle(QStringLiteral("Vy media panel"));
   resize(420, 300);
   setMinimumWindowSize(QSize(360, 220));
   setMaximumWindowSize(QSize(900, 700));

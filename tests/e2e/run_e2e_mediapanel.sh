@@ -79,6 +79,10 @@ start_panel() {
   park
   if wait_until 15 windows_up && wait_until 10 panel_there $((120 * DPR)) $((100 * DPR)) 420 300; then
     pass "$name, on the screen and as X and the program tell"
+    local title
+    title=$(xdotool getwindowname "$PANEL_WIN")
+    if [ "$title" = "Vy media panel" ]; then pass "$RUN: the panel's window has the program's title"
+    else fail "$RUN: the panel's window has the program's title" "titled '$title'"; fi
     return 0
   fi
   fail "$name" "$THERE_SEEN; console: $(tr '\n' ' ' <"$WORK/console.log")"
