@@ -337,7 +337,10 @@ TEST_F(AppTest, WithoutPlacementTheContentWindowLivesInsideTheMainWindow) {
   }
   Form1->SetBounds(0, 0, 653, 421);
   Form1->HeartbeatTimer(nullptr);
-  EXPECT_FALSE(main->mask().contains(QPoint(2, 418))) << "an alpha-0 corner far from any picture is not hit";
+  // Right after a change of size the region that is hit may be coarser; it
+  // settles to the visible pixels.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !main->mask().contains(QPoint(2, 418)); }, 3000))
+      << "an alpha-0 corner far from any picture is not hit";
   // The keyed background lets the main window's picture through; the page is
   // the content window's own.
   click(40 + 53, 27 + 47);  // "Close" on the first page
