@@ -70,3 +70,26 @@ expected_at() {  # expected_at X,Y: colour for the current brushes
     *) composed ;;
   esac
 }
+
+# steep_blocks FILE W H: of the 2 x 2 blocks of device pixels of the raw RGB
+# picture FILE (W x H, both even), how many hold two neighbours more than 96
+# apart in a channel. A frame composed in pixels and magnified holds none:
+# pixel by pixel each block is one colour, and a bilinear filter (weston's,
+# for a buffer of scale 1 on an output of scale 2) puts neighbours in a block
+# at most a quarter of the difference between two pixels apart, 64. One
+# composed in device pixels has the edges of letters and pictures end inside
+# blocks.
+steep_blocks() {
+  od -An -tu1 -v -w$(($2 * 3)) "$1" | awk -v W="$2" '
+    function apart(i, j,  c, d) {
+      for (c = 0; c < 3; c++) { d = p[i + c] - p[j + c]; if (d > 96 || d < -96) return 1 }
+      return 0
+    }
+    NR % 2 { split($0, upper, " "); next }
+    { split($0, lower, " ")
+      for (x = 0; x < W; x += 2) {
+        for (k = 1; k <= 6; k++) { p[k] = upper[x * 3 + k]; p[k + 6] = lower[x * 3 + k] }
+        n += apart(1, 4) || apart(7, 10) || apart(1, 7) || apart(4, 10)
+      } }
+    END { print n + 0 }'
+}

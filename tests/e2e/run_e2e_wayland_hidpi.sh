@@ -38,28 +38,6 @@ grab() {
   convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" -crop "$(($3 * DPR))x$(($4 * DPR))+$x+$y" +repage -depth 8 "rgb:$5"
 }
 
-# steep_blocks FILE W H: of the 2x2 blocks of device pixels of the raw RGB
-# picture FILE (W x H, both even), how many hold two neighbours more than 96
-# apart in a channel. A picture of pixels magnified to 2 x 2 device pixels
-# holds none: pixel by pixel each block is one colour, and weston's bilinear
-# filter (what it does with a buffer of scale 1 on an output of scale 2) puts
-# neighbours in a block at most a quarter of the difference between two
-# pixels apart, 64.
-steep_blocks() {
-  od -An -tu1 -v -w$(($2 * 3)) "$1" | awk -v W="$2" '
-    function apart(i, j,  c, d) {
-      for (c = 0; c < 3; c++) { d = p[i + c] - p[j + c]; if (d > 96 || d < -96) return 1 }
-      return 0
-    }
-    NR % 2 { split($0, upper, " "); next }
-    { split($0, lower, " ")
-      for (x = 0; x < W; x += 2) {
-        for (k = 1; k <= 6; k++) { p[k] = upper[x * 3 + k]; p[k + 6] = lower[x * 3 + k] }
-        n += apart(1, 4) || apart(7, 10) || apart(1, 7) || apart(4, 10)
-      } }
-    END { print n + 0 }'
-}
-
 # The tab strip, its skin and captions (the button strip, from 545, left
 # out): at scale 2 drawn in device pixels, it holds steep blocks at the edges
 # of its letters and of its skin.
