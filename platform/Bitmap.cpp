@@ -72,11 +72,18 @@ struct PixelPool::Block {
   size_t capacity = 0;
 };
 
+bool PixelPool::fits(int w, int h) const {
+  if (w <= 0 || h <= 0 || !FBlock) return false;
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  // Not far too large either.
+  return FBlock->capacity >= n && FBlock->capacity / 4 <= n;
+}
+
 QImage PixelPool::take(int w, int h) {
   if (w <= 0 || h <= 0) return {};
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-  // Reused while no image is over it and it is not far too large.
-  const bool reuse = FBlock && FBlock.use_count() == 1 && FBlock->capacity >= n && FBlock->capacity / 4 <= n;
+  // Reused while no image is over it.
+  const bool reuse = FBlock.use_count() == 1 && fits(w, h);
   if (!reuse) {
     FBlock.reset();
     auto block = std::make_shared<Block>();

@@ -54,9 +54,7 @@ void PaintShownFrame(TForm* form, QWidget* widget, const QRegion& region) {
   FormWidget* window = form ? FormWidgetOf(form) : nullptr;
   if (!window || !widget || window->frame.isNull() || !window->isAncestorOf(widget)) return;
   QPainter painter(widget);
-  painter.setClipRegion(region);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.drawImage(-widget->mapTo(window, QPoint(0, 0)), window->frame);
+  window->paintFrame(painter, widget, region);
 }
 
 bool ProgramPlacesWindows() { return WindowSystem::Current().PlacesWindows(); }

@@ -88,18 +88,30 @@ FormWidget* NearestForm(QWidget* widget) {
 
 // --- FormWidget ----------------------------------------------------------------
 
-FormWidget::FormWidget(TForm* f) : ControlWidget(f, nullptr) {}
+FormWidget::FormWidget(TForm* f) : ControlWidget(f, nullptr), LayeredSurface(this) {}
 
 TForm* FormWidget::form() const { return static_cast<TForm*>(control); }
 
 FormWidget* FormWidgetOf(TForm* form) { return static_cast<FormWidget*>(NativeWidget(form)); }
 
-void FormWidget::applyMask() { WindowSystem::Current().ApplyShape(*this); }
+bool FormWidget::isLayered() const { return form() && form()->Layered(); }
 
-QRegion FormWidget::deviceWindowRegion(double scale) const {
-  if (scale == 1) return windowRegion;
-  if (windowPath.isEmpty()) return ScaledOutwards(windowRegion, scale);
-  return QRegion(QTransform::fromScale(scale, scale).map(windowPath).toFillPolygon().toPolygon());
+QRect FormWidget::surfaceGeometry() const {
+  TForm* f = form();
+  return f ? QRect(f->Left(), f->Top(), f->Width(), f->Height()) : geometry();
+}
+
+void FormWidget::setSurfaceGeometry(const QRect& r) {
+  if (TForm* f = form()) f->SetBounds(r.x(), r.y(), r.width(), r.height());
+}
+
+QSize FormWidget::constrainSurfaceSize(const QSize& size) const {
+  TForm* f = form();
+  return f ? QSize(f->ConstrainWidth(size.width()), f->ConstrainHeight(size.height())) : size;
+}
+
+void FormWidget::surfaceReleaseTaken() {
+  if (TForm* f = form()) f->impl().pressedLeft = false;
 }
 
 void FormWidget::followScale() {
@@ -110,7 +122,7 @@ void FormWidget::followScale() {
   TForm* f = form();
   if (!f) return;
   if (Application && Application->MainForm() == f) SetDeviceScale(scale);
-  applyMask();
+  applyShape();
   if (scale == before) return;
   // From the event loop: this may run inside a paint.
   QMetaObject::invokeMethod(
@@ -153,7 +165,7 @@ void FormWidget::paintEvent(QPaintEvent*) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
   }
   // A window that became layered during its own paint shows its frame at once.
-  if (form() && form()->Layered() && !frame.isNull()) painter.drawImage(0, 0, frame);
+  if (isLayered()) paintFrame(painter, this, rect());
 }
 
 bool FormWidget::previewKey(QKeyEvent* e) {
@@ -194,7 +206,7 @@ bool FormWidget::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate)
     if (TForm* f = form()) f->RaiseOwnedWindows();
   // A native window made anew has no shape yet.
-  if (e->type() == QEvent::WinIdChange || e->type() == QEvent::Show) applyMask();
+  if (e->type() == QEvent::WinIdChange || e->type() == QEvent::Show) applyShape();
   if (e->type() == QEvent::ScreenChangeInternal || e->type() == QEvent::Show) followScale();
   return ControlWidget::event(e);
 }
@@ -497,7 +509,7 @@ void TForm::SetExStyle(std::uint32_t style, bool layered) {
     // A layered window shows only the images it is handed; the controls'
     // pictures are already in them.
     SetSuppressesChildPaint(w, Layered());
-    static_cast<FormWidget*>(w)->applyMask();
+    static_cast<FormWidget*>(w)->applyShape();
   }
 }
 

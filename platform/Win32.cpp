@@ -36,81 +36,20 @@ DeviceContext& ScreenDC() {
   return dc;
 }
 
-struct FrameChange {
-  QRect area;                    // the device pixels that differ from the frame shown before
-  bool coverageChanged = false;  // whether any pixel went from alpha 0 to above or back
-  std::optional<QRegion> visible;  // the alpha > 0 pixels of a new frame, where wanted
-};
-
-// Brings the window's frame up to date with the device pixels `area` of
-// `source`: only the pixels that differ from the source presented last are
-// written, each with the constant alpha applied. The frame keeps the source's
-// density.
-FrameChange UpdateFrame(FormWidget& w, const QImage& source, const QRect& area, std::uint32_t constant,
-                        bool perPixel, const TBitmap::Impl* bitmap) {
-  FrameChange change;
-  const int width = area.width(), height = area.height();
-  const double scale = source.devicePixelRatio();
-  const bool same = w.source.size() == area.size() && w.frame.size() == area.size() &&
-                    w.frame.devicePixelRatio() == scale && w.sourceConstant == constant &&
-                    w.sourcePerPixel == perPixel;
-  if (!same) {
-    w.source = QImage();
-    w.frame = QImage();
-    w.source = w.sourcePool.take(area.width(), area.height());
-    w.frame = w.framePool.take(area.width(), area.height());
-    if (w.source.isNull() || w.frame.isNull()) throw std::bad_alloc();
-    w.frame.setDevicePixelRatio(scale);
-    w.sourceConstant = constant;
-    w.sourcePerPixel = perPixel;
-    change.area = QRect(0, 0, width, height);
-    change.coverageChanged = true;
+// The edges that a sizing command's low four bits name, as the sizing
+// edges of a window's frame are numbered: left, right, top, top-left,
+// top-right, bottom, bottom-left, bottom-right.
+Qt::Edges SizingEdges(std::uintptr_t code) {
+  switch (code) {
+    case 1: return Qt::LeftEdge;
+    case 2: return Qt::RightEdge;
+    case 3: return Qt::TopEdge;
+    case 4: return Qt::TopEdge | Qt::LeftEdge;
+    case 5: return Qt::TopEdge | Qt::RightEdge;
+    case 6: return Qt::BottomEdge;
+    case 7: return Qt::BottomEdge | Qt::LeftEdge;
+    default: return Qt::BottomEdge | Qt::RightEdge;
   }
-  // A new frame is written whole, row by row: its visible pixels are taken
-  // from each row while it is still at hand.
-  std::optional<VisibleRows> visible;
-  if (!same && WindowSystem::Current().WantsVisiblePixels()) visible.emplace();
-  // Where the new source can differ from the one presented last: everywhere,
-  // unless both were assigned from the same bitmap unchanged since, and then
-  // only where either was touched after.
-  QRect look(0, 0, width, height);
-  const bool sameBase = same && bitmap && bitmap->base && bitmap->base == w.sourceBase &&
-                        bitmap->baseGeneration == w.sourceBaseGeneration;
-  if (sameBase) look &= (bitmap->touched | w.sourceTouched).translated(-area.topLeft());
-  w.sourceBase = bitmap ? bitmap->base : nullptr;
-  w.sourceBaseGeneration = bitmap ? bitmap->baseGeneration : 0;
-  w.sourceTouched = bitmap ? bitmap->touched : QRect(QPoint(0, 0), source.size());
-  int top = height, bottom = -1, left = width, right = -1;
-  for (int row = look.top(); row <= look.bottom(); ++row) {
-    const auto* in =
-        reinterpret_cast<const std::uint32_t*>(source.constScanLine(area.top() + row)) + area.left() + look.left();
-    auto* kept = reinterpret_cast<std::uint32_t*>(w.source.scanLine(row)) + look.left();
-    if (same && std::memcmp(in, kept, static_cast<size_t>(look.width()) * 4) == 0) continue;
-    auto* out = reinterpret_cast<std::uint32_t*>(w.frame.scanLine(row)) + look.left();
-    int first = 0, last = look.width() - 1;
-    if (same) {
-      while (in[first] == kept[first]) ++first;
-      while (in[last] == kept[last]) --last;
-    }
-    const int n = last - first + 1;
-    if (same && !change.coverageChanged)
-      for (int i = first; i <= last; ++i) {
-        const std::uint32_t alpha = perPixel ? in[i] >> 24 : 255;
-        if (((out[i] >> 24) == 0) != (ByteMul(alpha, constant) == 0)) {
-          change.coverageChanged = true;
-          break;
-        }
-      }
-    MultiplyRun(in + first, out + first, n, constant, perPixel ? 0 : 0xFF000000u, kept + first);
-    if (visible) visible->add(out, width, row);
-    top = std::min(top, row);
-    bottom = row;
-    left = std::min(left, look.left() + first);
-    right = std::max(right, look.left() + last);
-  }
-  if (same && bottom >= 0) change.area = QRect(QPoint(left, top), QPoint(right, bottom));
-  if (visible) change.visible = visible->take();
-  return change;
 }
 
 }  // namespace
@@ -187,9 +126,7 @@ bool UpdateLayeredWindow(HWND hWnd, HDC hdcDst, const TPoint* pptDst, const SIZE
   const int y = pptDst ? pptDst->Y : f->Top();
   if (x != f->Left() || y != f->Top() || width != f->Width() || height != f->Height())
     f->SetBounds(x, y, width, height);
-  const FrameChange change = UpdateFrame(*w, source, area, constant, perPixel, hdcSrc->bitmap);
-  if (!change.area.isEmpty())
-    WindowSystem::Current().Present(*w, change.area, change.coverageChanged, change.visible ? &*change.visible : nullptr);
+  if (!w->present(source, area, constant, perPixel, hdcSrc->bitmap)) return false;
   if (Win32Hook* hook = CurrentHook()) hook->Presented(hWnd);
   return true;
 }
@@ -220,11 +157,11 @@ int SetWindowRgn(HWND hWnd, HRGN hRgn, bool bRedraw) {
     delete hRgn;
     return 0;
   }
-  w->hasWindowRegion = hRgn != nullptr;
-  w->windowRegion = hRgn ? hRgn->region : QRegion();
-  w->windowPath = hRgn ? hRgn->path : QPainterPath();
+  if (hRgn)
+    w->setWindowRegion(hRgn->region, hRgn->path);
+  else
+    w->clearWindowRegion();
   delete hRgn;  // the window keeps its own copy
-  w->applyMask();
   if (bRedraw) w->update();
   return 1;
 }
@@ -248,7 +185,8 @@ std::intptr_t SendMessageW(HWND hWnd, unsigned Msg, std::uintptr_t wParam, std::
   }
   // The window system's loop runs from the event loop; the call returns at
   // once, and the window's moves and sizes arrive as the drag goes on.
-  WindowSystem::Current().StartMoveOrSize(*f, command == SC_SIZE);
+  if (FormWidget* w = FormWidgetOf(f)) w->startMoveOrSize(command == SC_SIZE ? SizingEdges(wParam & 0xFu) : Qt::Edges(),
+                                                          LastPressScreenPos());
   return 0;
 }
 

@@ -82,6 +82,13 @@ void WindowSystem::PrepareToolkit() {
   if (!candidates.empty() && candidates.front()) candidates.front()->prepareToolkit();
 }
 
+QRect WindowSystem::CompanionGeometry(QPoint ownerAt, QPoint offset, QSize size) {
+  const auto hold = [](long long v) { return static_cast<int>(std::clamp<long long>(v, -kFarthest, kFarthest)); };
+  return QRect(hold(static_cast<long long>(ownerAt.x()) + offset.x()),
+               hold(static_cast<long long>(ownerAt.y()) + offset.y()), std::clamp(size.width(), 0, kFarthest),
+               std::clamp(size.height(), 0, kFarthest));
+}
+
 QRect WindowSystem::NativeGeometry(const TForm& form) const {
   return QRect(form.Left(), form.Top(), form.Width(), form.Height());
 }

@@ -11,9 +11,12 @@
 #include <vy/widgets/LayeredWindow.h>
 #include <vy/widgets/TabStrip.h>
 
+#include <QWindow>
+#include <climits>
+#include <cmath>
+
 #include "TestSupport.h"
-#include "Win32Record.h"
-#include "platform/internal/Forms.h"
+#include "platform/internal/LayeredSurface.h"
 
 using namespace vy;
 using namespace vy::test;
@@ -51,6 +54,32 @@ protected:
   }
 };
 
+// What the layered windows did: frames presented, and interactive moves and
+// sizes asked for (recorded, never started: tests press without releasing).
+struct SurfaceRecord : SurfaceHook {
+  int presented = 0;
+  std::uint32_t lastConstant = 0;
+  int dragCalls = 0;
+  Qt::Edges lastEdges;
+  bool lastWasMove = false;
+
+  SurfaceRecord() { InstallSurfaceHook(this); }
+  ~SurfaceRecord() override { InstallSurfaceHook(nullptr); }
+  SurfaceRecord(const SurfaceRecord&) = delete;
+  SurfaceRecord& operator=(const SurfaceRecord&) = delete;
+
+  void Presented(LayeredSurface&, std::uint32_t constant) override {
+    ++presented;
+    lastConstant = constant;
+  }
+  bool StartMoveOrSize(LayeredSurface&, Qt::Edges edges) override {
+    ++dragCalls;
+    lastEdges = edges;
+    lastWasMove = !edges;
+    return false;
+  }
+};
+
 template <class F>
 bool WaitFor(F done, int ms = 2000) {
   QElapsedTimer t;
@@ -60,18 +89,17 @@ bool WaitFor(F done, int ms = 2000) {
 }
 
 struct LayeredWindowTest : ::testing::Test {
-  Win32Record record;
+  SurfaceRecord record;
   DiscWindow window;
 
   void SetUp() override {
-    record.interactiveDrag = false;
     window.resize(200, 120);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     settle();
   }
-  // The form's window, which the window system shows.
-  FormWidget* shown() { return NearestForm(&window); }
+  // The layered state the window carries.
+  LayeredSurface* shown() { return LayeredSurface::Of(&window); }
   // Lets every frame asked for so far be made and shown.
   void settle() { QTest::qWait(60); }
   int presentedWhile(const std::function<void()>& act) {
@@ -133,7 +161,7 @@ TEST_F(LayeredWindowTest, HolesAreNotHitAndPaintedPixelsAre) {
   if (WaylandSide()) QTest::qWait(400);  // the exact region replaces the coarse one
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const QRegion hit = WaylandSide() ? shown()->mask() : shown()->shownRegion;
+    const QRegion hit = WaylandSide() ? window.windowHandle()->mask() : shown()->shownRegion;
     const double scale = WaylandSide() ? 1 : shown()->frame.devicePixelRatio();
     EXPECT_EQ(hit.contains(QPoint(row.at.x() * scale, row.at.y() * scale)), row.hit);
   }
@@ -159,24 +187,57 @@ TEST_F(LayeredWindowTest, PressesMoveOnTheSurfaceAndSizeInTheZone) {
       {"bottom zone", {100, 112}, 0xF008},
       {"a tab", {60, 90}, 0},
   };
-  QWindow* native = window.window()->windowHandle();
+  QWindow* native = window.windowHandle();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const int before = record.sendMessageCalls;
+    const int before = record.dragCalls;
     QTest::mousePress(native, Qt::LeftButton, {}, row.at);
     QTest::mouseRelease(native, Qt::LeftButton, {}, row.at);
     if (row.command == 0) {
-      EXPECT_EQ(record.sendMessageCalls, before);
+      EXPECT_EQ(record.dragCalls, before);
     } else {
-      EXPECT_EQ(record.sendMessageCalls, before + 1);
-      EXPECT_EQ(record.lastWParam, row.command);
+      EXPECT_EQ(record.dragCalls, before + 1);
+      EXPECT_EQ(record.lastWasMove, row.command == 0xF011);
+      if (row.command == 0xF008) EXPECT_EQ(record.lastEdges, Qt::RightEdge | Qt::BottomEdge) << "from the corner";
     }
   }
   window.setMovable(false);
-  const int before = record.sendMessageCalls;
+  const int before = record.dragCalls;
   QTest::mousePress(native, Qt::LeftButton, {}, QPoint(100, 50));
   QTest::mouseRelease(native, Qt::LeftButton, {}, QPoint(100, 50));
-  EXPECT_EQ(record.sendMessageCalls, before) << "a window that is not movable stays";
+  EXPECT_EQ(record.dragCalls, before) << "a window that is not movable stays";
+}
+
+TEST_F(LayeredWindowTest, EveryEdgeAndCornerSizesWhereItsZoneIs) {
+  window.setSizeZone(10);
+  window.setSizeEdges(Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  struct Row {
+    QPoint at;
+    Qt::Edges edges;  // none: a move
+  } rows[] = {
+      {{3, 60}, Qt::LeftEdge},
+      {{196, 60}, Qt::RightEdge},
+      {{100, 2}, Qt::TopEdge},
+      {{100, 117}, Qt::BottomEdge},
+      {{2, 2}, Qt::LeftEdge | Qt::TopEdge},
+      {{197, 2}, Qt::RightEdge | Qt::TopEdge},
+      {{2, 117}, Qt::LeftEdge | Qt::BottomEdge},
+      {{197, 117}, Qt::RightEdge | Qt::BottomEdge},
+      {{100, 60}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.at.x() << ", " << row.at.y());
+    const int before = record.dragCalls;
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, row.at);
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, row.at);
+    ASSERT_EQ(record.dragCalls, before + 1);
+    EXPECT_EQ(record.lastEdges, row.edges);
+  }
+  // The left edge alone: its zone sizes from it, the others' zones move.
+  window.setSizeEdges(Qt::LeftEdge);
+  QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(197, 117));
+  QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(197, 117));
+  EXPECT_TRUE(record.lastWasMove);
 }
 
 TEST_F(LayeredWindowTest, CompanionsKeepTheirPlaceAndSizeRule) {
@@ -187,9 +248,8 @@ TEST_F(LayeredWindowTest, CompanionsKeepTheirPlaceAndSizeRule) {
   window.addCompanion(playlist, QMargins(40, 27, 120, 53));
   window.addCompanion(badge, QPoint(10, 5), QSize(30, 20));
   settle();
-  const bool inside = WaylandSide();
   const auto expect = [&](QRect windowRect) {
-    const QPoint origin = inside ? QPoint(0, 0) : windowRect.topLeft();
+    const QPoint origin = windowRect.topLeft();
     EXPECT_EQ(window.companionGeometry(playlist),
               QRect(origin + QPoint(40, 27), QSize(windowRect.width() - 160, windowRect.height() - 80)));
     EXPECT_EQ(window.companionGeometry(badge), QRect(origin + QPoint(10, 5), QSize(30, 20)));
@@ -202,8 +262,13 @@ TEST_F(LayeredWindowTest, CompanionsKeepTheirPlaceAndSizeRule) {
   expect(window.windowGeometry());
   EXPECT_TRUE(playlist->isVisible());
   EXPECT_EQ(playlist->size(), QSize(200, 160)) << "the companion widget fills its place";
-  if (inside) {
-    EXPECT_EQ(playlist->window(), window.window()) << "shown inside the window's surface";
+  EXPECT_TRUE(playlist->isWindow()) << "a window of its own";
+  EXPECT_EQ(playlist->parentWidget(), &window) << "that belongs to the window";
+  if (WaylandSide()) {
+    EXPECT_EQ(playlist->windowHandle()->parent(), window.windowHandle()) << "a part of the window's surface";
+    EXPECT_EQ(playlist->pos(), QPoint(40, 27)) << "placed relative to the window";
+  } else {
+    EXPECT_EQ(playlist->geometry(), window.companionGeometry(playlist));
   }
 
   window.hide();
@@ -217,23 +282,22 @@ TEST_F(LayeredWindowTest, CompanionsKeepTheirPlaceAndSizeRule) {
 }
 
 TEST_F(LayeredWindowTest, ACompanionsOwnCloseCanBeRefused) {
-  if (WaylandSide()) GTEST_SKIP() << "inside the window a companion has no close of its own";
   auto* playlist = new QListWidget;
   window.addCompanion(playlist, QPoint(10, 10), QSize(100, 60));
   window.setCompanionClosable(playlist, false);
   settle();
-  playlist->window()->close();
+  playlist->close();
   EXPECT_TRUE(playlist->isVisible());
   window.setCompanionClosable(playlist, true);
-  playlist->window()->close();
+  playlist->close();
   EXPECT_FALSE(playlist->isVisible());
 }
 
 TEST_F(LayeredWindowTest, SizesStayWithinTheLimits) {
   window.setMinimumWindowSize(QSize(150, 100));
   window.setMaximumWindowSize(QSize(400, 300));
-  EXPECT_EQ(window.window()->minimumSize(), QSize(150, 100)) << "the window system is told";
-  EXPECT_EQ(window.window()->maximumSize(), QSize(400, 300));
+  EXPECT_EQ(window.minimumSize(), QSize(150, 100)) << "the window system is told";
+  EXPECT_EQ(window.maximumSize(), QSize(400, 300));
   struct Row {
     QSize asked, got;
   } rows[] = {{{100, 80}, {150, 100}}, {{900, 700}, {400, 300}}, {{250, 180}, {250, 180}}};
@@ -242,8 +306,9 @@ TEST_F(LayeredWindowTest, SizesStayWithinTheLimits) {
     EXPECT_EQ(window.windowGeometry().size(), row.got);
     EXPECT_EQ(window.size(), row.got);
     // Also when the window manager ignores the hints.
-    window.window()->resize(row.asked);
-    EXPECT_EQ(window.window()->size(), row.got);
+    window.windowHandle()->resize(row.asked);
+    QTest::qWait(20);
+    EXPECT_EQ(window.size(), row.got);
   }
 }
 
@@ -259,19 +324,53 @@ TEST(LayeredWindowBeforeShow, TheWindowGoesWhereTheProgramPutItInOneStep) {
   QList<QRect> heard;
   QObject::connect(&window, &LayeredWindow::windowGeometryChanged, [&](const QRect& r) { heard << r; });
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   QTest::qWait(60);
   EXPECT_EQ(window.windowGeometry(), QRect(120, 100, 420, 300));
-  for (const QRect& r : heard) EXPECT_EQ(r, QRect(120, 100, 420, 300)) << "no size or place in between";
+  EXPECT_EQ(heard, QList<QRect>{QRect(120, 100, 420, 300)}) << "once, with no size or place in between";
 }
 
-TEST_F(LayeredWindowTest, TitleAndIconAreTheWindows) {
+TEST_F(LayeredWindowTest, ItIsATopLevelWindowAsAnyOther) {
+  EXPECT_TRUE(window.isWindow());
+  EXPECT_EQ(window.window(), &window);
+  EXPECT_TRUE(QApplication::topLevelWidgets().contains(&window));
+  ASSERT_NE(window.windowHandle(), nullptr);
+  EXPECT_EQ(window.winId(), window.windowHandle()->winId());
+  EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+
   window.setWindowTitle(QStringLiteral("Panel"));
-  EXPECT_EQ(window.window()->windowTitle(), QStringLiteral("Panel"));
+  EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Panel"));
   QPixmap icon(16, 16);
   icon.fill(Qt::red);
   window.setWindowIcon(QIcon(icon));
-  EXPECT_FALSE(window.window()->windowIcon().isNull());
+  EXPECT_FALSE(window.windowHandle()->icon().isNull());
+
+  // Where the program placed it, also across a save and a restore.
+  window.move(300, 200);
+  const QByteArray saved = window.saveGeometry();
+  window.move(20, 20);
+  window.resize(260, 150);
+  EXPECT_TRUE(window.restoreGeometry(saved));
+  EXPECT_EQ(window.geometry(), QRect(300, 200, 200, 120));
+  EXPECT_EQ(window.frameGeometry(), window.geometry()) << "no frame";
+
+  // A window of the program's main window, of any type, with any hints.
+  QWidget owner;
+  LayeredWindow tool(&owner, Qt::Tool | Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(tool.isWindow());
+  EXPECT_EQ(tool.windowType(), Qt::Tool);
+  EXPECT_TRUE(tool.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(tool.windowFlags() & Qt::FramelessWindowHint);
+  LayeredWindow child(&owner);
+  EXPECT_TRUE(child.isWindow()) << "a parent makes no child widget of it";
+}
+
+TEST_F(LayeredWindowTest, ACompanionsTitleIsItsWindows) {
+  auto* playlist = new QListWidget;
+  window.addCompanion(playlist, QPoint(210, 0), QSize(100, 60));
+  playlist->setWindowTitle(QStringLiteral("Playlist"));
+  ASSERT_NE(playlist->windowHandle(), nullptr);
+  EXPECT_EQ(playlist->windowHandle()->title(), QStringLiteral("Playlist"));
 }
 
 TEST_F(LayeredWindowTest, ClosingHidesTheWindowAndItsCompanions) {
@@ -279,7 +378,7 @@ TEST_F(LayeredWindowTest, ClosingHidesTheWindowAndItsCompanions) {
   window.addCompanion(playlist, QPoint(10, 10), QSize(100, 60));
   settle();
   EXPECT_TRUE(window.close());
-  EXPECT_FALSE(window.window()->isVisible());
+  EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(playlist->isVisible());
 }
 
@@ -305,6 +404,7 @@ TEST_F(LayeredWindowTest, TheFrameIsComposedInDevicePixels) {
   EXPECT_EQ(frame.size(), QSize(200 * scale, 120 * scale));
   EXPECT_EQ(frame.devicePixelRatio(), scale);
   EXPECT_EQ(qRed(frame.pixel(40 * scale, 40 * scale)), 255) << "the child is composed";
+  EXPECT_TRUE(window.mask().isEmpty()) << "what is hit clips nothing that is composed";
   EXPECT_EQ(qAlpha(frame.pixel(100 * scale, 90 * scale)), 128) << "per-pixel alpha stays";
   if (scale == 2) {
     EXPECT_EQ(qGreen(frame.pixel(21, 60)), 255);
@@ -313,9 +413,78 @@ TEST_F(LayeredWindowTest, TheFrameIsComposedInDevicePixels) {
   }
 }
 
-TEST_F(LayeredWindowTest, OpacityAppliesOnTop) {
+TEST_F(LayeredWindowTest, OpacityAppliesOnTopFromEitherSetter) {
+  const auto centreAlpha = [&] { return qAlpha(shown()->frame.pixel(shown()->frame.width() / 2, shown()->frame.height() / 2)); };
   window.setOpacity(0.5);
   settle();
-  EXPECT_EQ(record.lastBlend.SourceConstantAlpha, 128);
-  EXPECT_NEAR(qAlpha(shown()->frame.pixel(shown()->frame.width() / 2, shown()->frame.height() / 2)), 128, 1);
+  EXPECT_EQ(record.lastConstant, 128u);
+  EXPECT_NEAR(centreAlpha(), 128, 1);
+  EXPECT_NEAR(window.windowOpacity(), window.opacity(), 1.0 / 255);
+  window.setWindowOpacity(0.25);
+  settle();
+  EXPECT_NEAR(window.opacity(), 0.25, 0.01);
+  EXPECT_NEAR(centreAlpha(), 64, 1) << "Qt's own setter reaches the frames";
+  EXPECT_EQ(window.windowHandle()->opacity(), 1) << "and not the window system, which would apply it twice";
+}
+
+// Values that no window can have get an answer, and the window goes on
+// showing frames after each.
+TEST_F(LayeredWindowTest, BadValuesAreHeldAndTheWindowLivesOn) {
+  const QSize screens = QGuiApplication::primaryScreen()->virtualSize();
+  auto* playlist = new QListWidget;
+  window.addCompanion(playlist, QPoint(10, 10), QSize(50, 40));
+  auto* far = new QLabel(QStringLiteral("far"));
+  window.addCompanion(far, QPoint(INT_MAX - 10, INT_MIN + 10), QSize(INT_MAX, 30));
+  auto* wide = new QLabel(QStringLiteral("wide"));
+  window.addCompanion(wide, QMargins(INT_MAX - 5, 0, INT_MAX - 5, 0));
+  struct Row {
+    const char* name;
+    std::function<void()> act;
+  } rows[] = {
+      {"a largest size beyond the screens", [&] { window.setMaximumWindowSize(QSize(100000, 100000)); }},
+      {"then a size beyond it", [&] { window.resize(100000, 100000); }},
+      {"a smallest size beyond the screens", [&] { window.setMinimumWindowSize(QSize(20000, 20000)); }},
+      {"limits back to sense", [&] {
+         window.setMinimumWindowSize(QSize(100, 80));
+         window.setMaximumWindowSize(QSize(500, 400));
+       }},
+      {"no size", [&] { window.resize(0, 0); }},
+      {"a negative size", [&] { window.resize(-5, -5); }},
+      {"the largest geometry", [&] { window.setGeometry(0, 0, INT_MAX, INT_MAX); }},
+      {"a place at the end of int", [&] { window.move(INT_MAX - 100, INT_MAX - 100); }},
+      {"a place at its start", [&] { window.move(INT_MIN + 100, INT_MIN + 100); }},
+      {"an opacity that is no number", [&] { window.setOpacity(std::nan("")); }},
+      {"an opacity above 1", [&] { window.setOpacity(7); }},
+      {"an opacity below 0", [&] { window.setOpacity(-3); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.act();
+    settle();
+    EXPECT_LE(window.maximumSize().width(), screens.width());
+    EXPECT_LE(window.maximumSize().height(), screens.height());
+    EXPECT_LE(window.minimumSize().width(), window.maximumSize().width());
+    EXPECT_GE(window.width(), window.minimumSize().width());
+    EXPECT_LE(window.width(), window.maximumSize().width());
+    EXPECT_GE(window.height(), window.minimumSize().height());
+    EXPECT_LE(window.height(), window.maximumSize().height());
+    const QRect all = QGuiApplication::primaryScreen()->virtualGeometry();
+    EXPECT_TRUE(window.geometry().intersects(all)) << "some of the window stays on the screens";
+    EXPECT_FALSE(std::isnan(window.opacity()));
+    EXPECT_GE(window.opacity(), 0);
+    EXPECT_LE(window.opacity(), 1);
+    EXPECT_EQ(shown()->frame.size(), window.size() * window.devicePixelRatioF()) << "the frame is the window's size";
+  }
+  // Held, and then a change still makes a frame.
+  window.setOpacity(1);
+  window.resize(220, 140);
+  settle();
+  const int before = record.presented;
+  window.colour = Qt::green;
+  window.update();
+  settle();
+  EXPECT_GT(record.presented, before);
+  EXPECT_EQ(shown()->frame.size(), QSize(220, 140) * window.devicePixelRatioF());
+  EXPECT_LE(window.companionGeometry(far).width(), (1 << 24) - 1);
+  EXPECT_EQ(window.companionGeometry(wide).width(), 0);
 }

@@ -3,49 +3,50 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
-#include <QPainter>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
-#include "platform/Bitmap.h"
-#include "platform/FormClient.h"
-#include "platform/Forms.h"
-#include "platform/Win32.h"
+#include "platform/internal/LayeredSurface.h"
 #include "widgets/internal/Conversions.h"
 
 namespace vy {
 
 namespace {
 
-// Starts the window system's move or sizing from the press being handled,
-// as any layered window of the library does.
-constexpr std::uintptr_t kMoveByPress = SC_MOVE | 0x1;
-constexpr std::uintptr_t kSizeFromCorner = SC_SIZE | 0x8;
+// The size of all screens together; a window is never larger.
+QSize ScreensSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int farthest = LayeredSurface::Farthest();
+  if (!screen) return QSize(farthest, farthest);
+  return screen->virtualSize().boundedTo(QSize(farthest, farthest)).expandedTo(QSize(1, 1));
+}
+
+// Where a window of `size` asked to go to `at` is held: with at least one
+// pixel on the screens, so that it can be seen and reached, and far from
+// where sums of places and sizes would overflow.
+QPoint HeldPlace(QPoint at, QSize size) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return at;
+  const QRect all = screen->virtualGeometry();
+  const auto hold = [](int v, int first, int last, int extent) {
+    return std::clamp(v, std::min(first, last) - std::max(0, extent - 1), std::max(first, last));
+  };
+  return QPoint(hold(at.x(), all.left(), all.right(), size.width()), hold(at.y(), all.top(), all.bottom(), size.height()));
+}
 
 }  // namespace
 
-// The form that shows the window: it tells the face of every move and size,
-// from the program, the user's drags and the window manager alike.
-class LayeredForm : public TForm {
-public:
-  LayeredForm(LayeredWindowPrivate* d) : TForm(nullptr), FFace(d) {}
-
-protected:
-  void Move() override;
-  void Resize() override;
-
-private:
-  LayeredWindowPrivate* FFace;  // owns this form
-};
-
 struct Companion {
   QPointer<QWidget> widget;
-  std::unique_ptr<TForm> form;  // shows the widget; the widget is a child of its window
   QPoint offset;
   QSize size;        // fixed size
   QMargins margins;  // kept from the window's edges when the size follows
@@ -53,160 +54,169 @@ struct Companion {
   bool closable = true;
 };
 
-class LayeredWindowPrivate {
+class LayeredWindowPrivate : public LayeredSurface {
 public:
-  explicit LayeredWindowPrivate(LayeredWindow* q);
+  explicit LayeredWindowPrivate(LayeredWindow* window) : LayeredSurface(window), q(window) {}
+
+  bool isLayered() const override { return true; }
+  void surfaceScaleChanged() override { requestFrame(); }
 
   void requestFrame();
-  // Composes the picture and the children and hands the frame to the form,
-  // unless it is the frame handed last.
+  // Composes the picture and the children and presents the frame: only
+  // the pixels that changed since the last frame reach the window system.
   void compose();
-  void windowChanged(bool sized);
+  // The window's limits anew: those the program asked for, held within the
+  // screens.
+  void applyLimits();
+  // After the window moved or changed its size.
+  void geometryChanged();
+  QSize companionSize(const Companion& c) const;
   void place(Companion& c);
+  void showCompanions();
   void watch(QObject* object);
-  void pressed(TMouseButton button, int x, int y);
-  void quitIfLast();
+  void pressed(QMouseEvent* event);
   Companion* find(QWidget* widget) const;
   void forgetGoneCompanions();
+  void takeOpacity();
 
   LayeredWindow* q;
   QImage picture;
   qreal opacity = 1;
   bool movable = true;
   int sizeZone = 0;
+  Qt::Edges sizeEdges = Qt::RightEdge | Qt::BottomEdge;
+  QSize askedMinimum{0, 0};
+  QSize askedMaximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   bool composing = false;  // paints go into the frame, not onto the screen
-  bool made = false;  // the face's constructor is done
   bool dying = false;
+  bool takingOpacity = false;
   QTimer frameTimer;
-  QImage lastComposed;
-  std::uint8_t lastConstant = 0;
-  std::unique_ptr<TBitmap> frame;  // what the form is handed
-  // Companions before the form, so that they go first.
-  std::unique_ptr<LayeredForm> form;
+  QImage composed;  // kept from frame to frame
+  QRect toldGeometry;
+  bool told = false;
+  QPointer<QWindow> watchedWindow;
   std::vector<std::unique_ptr<Companion>> companions;
 };
-
-void LayeredForm::Move() { FFace->windowChanged(false); }
-
-void LayeredForm::Resize() {
-  TForm::Resize();
-  FFace->windowChanged(true);
-}
-
-LayeredWindowPrivate::LayeredWindowPrivate(LayeredWindow* face) : q(face) {
-  widgets::StartLayer();
-  form = std::make_unique<LayeredForm>(this);
-  form->SetBorderStyle(bsNone);
-  form->SetBounds(0, 0, 640, 480);
-  SetWindowLongW(form.get(), GWL_EXSTYLE,
-                 static_cast<std::int32_t>(static_cast<std::uint32_t>(GetWindowLongA(form.get(), GWL_EXSTYLE)) |
-                                           WS_EX_LAYERED));
-  form->SetOnMouseDown([this](TObject*, TMouseButton button, TShiftState, int x, int y) { pressed(button, x, y); });
-  form->SetOnCloseQuery([this](TObject*, bool& canClose) {
-    // Every close goes through the widget's own, which the program may
-    // refuse; an accepted one hides the form.
-    canClose = false;
-    QPointer<LayeredWindow> alive(q);
-    QMetaObject::invokeMethod(
-        q, [alive] { if (alive) alive->close(); }, Qt::QueuedConnection);
-  });
-  frameTimer.setSingleShot(true);
-  frameTimer.setInterval(0);
-  QObject::connect(&frameTimer, &QTimer::timeout, [this] { compose(); });
-}
 
 void LayeredWindowPrivate::requestFrame() {
   if (!dying && !frameTimer.isActive()) frameTimer.start();
 }
 
 void LayeredWindowPrivate::compose() {
-  const int w = form->Width(), h = form->Height();
+  const int w = q->width(), h = q->height();
   if (dying || w <= 0 || h <= 0) return;
   const qreal scale = q->devicePixelRatioF();
-  if (!frame) frame = std::make_unique<TBitmap>();
-  if (frame->Scale() != scale) frame->SetScale(scale);
-  if (frame->Width() != w || frame->Height() != h) frame->SetSize(w, h);
-  QImage image(frame->PixelWidth(), frame->PixelHeight(), QImage::Format_ARGB32_Premultiplied);
-  if (image.isNull()) {
-    qCWarning(widgets::lcWidgets, "LayeredWindow: no memory for a frame of %d x %d pixels", w, h);
-    return;
+  const QSize device(static_cast<int>(std::ceil(w * scale - 1e-9)), static_cast<int>(std::ceil(h * scale - 1e-9)));
+  if (composed.size() != device || composed.devicePixelRatio() != scale) {
+    composed = QImage();
+    composed = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    if (composed.isNull()) {
+      qCWarning(widgets::lcWidgets, "LayeredWindow: no memory for a frame of %d x %d pixels; the last frame stays",
+                w, h);
+      return;
+    }
+    composed.setDevicePixelRatio(scale);
   }
-  image.setDevicePixelRatio(scale);
-  image.fill(Qt::transparent);
+  composed.fill(Qt::transparent);
+  QPointer<LayeredWindow> alive(q);
   {
-    QPainter painter(&image);
+    QPainter painter(&composed);
     if (!picture.isNull())
       painter.drawImage(QRectF(0, 0, w, h), picture);
     else
       q->paintPicture(painter);
-    painter.end();
-    QPointer<LayeredWindow> alive(q);
-    composing = true;
-    painter.begin(&image);
-    q->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.end();
-    if (!alive) return;
-    composing = false;
   }
-  const auto constant = static_cast<std::uint8_t>(std::lround(opacity * 255));
-  // Screen paints of the children follow every frame the toolkit shows, and
-  // each asks for a frame: one equal to the frame handed last ends there.
-  if (image == lastComposed && image.devicePixelRatio() == lastComposed.devicePixelRatio() &&
-      constant == lastConstant)
-    return;
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(frame->ScanLine(y), image.constScanLine(y), static_cast<size_t>(image.width()) * 4);
-  lastComposed = image;
-  lastConstant = constant;
-  SIZE size{w, h};
-  TPoint source{0, 0};
-  BLENDFUNCTION blend;
-  blend.BlendOp = AC_SRC_OVER;
-  blend.SourceConstantAlpha = constant;
-  blend.AlphaFormat = AC_SRC_ALPHA;
-  UpdateLayeredWindow(form.get(), nullptr, nullptr, &size, frame->Canvas()->Handle(), &source, 0, &blend, ULW_ALPHA);
+  if (!alive) return;
+  {
+    composing = true;
+    QPainter painter(&composed);
+    q->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  }
+  if (!alive) return;
+  composing = false;
+  const auto constant = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+  present(composed, composed.rect(), constant, true);
 }
 
-void LayeredWindowPrivate::windowChanged(bool sized) {
-  // Nothing to tell while the face is being made.
-  if (dying || !made) return;
+void LayeredWindowPrivate::applyLimits() {
+  const QSize screens = ScreensSize();
+  const QSize minimum = askedMinimum.boundedTo(screens);
+  const QSize maximum = askedMaximum.boundedTo(screens).expandedTo(minimum);
+  const QSize minBefore = q->minimumSize(), maxBefore = q->maximumSize();
+  // The toolkit passes these on as the window's size hints, and holds every
+  // size the program asks for within them.
+  if (minimum != minBefore) q->setMinimumSize(minimum);
+  if (maximum != maxBefore) q->setMaximumSize(maximum);
+  if (q->minimumSize() != minBefore) Q_EMIT q->minimumWindowSizeChanged(q->minimumSize());
+  if (q->maximumSize() != maxBefore) Q_EMIT q->maximumWindowSizeChanged(q->maximumSize());
+}
+
+void LayeredWindowPrivate::geometryChanged() {
+  if (dying) return;
   for (auto& c : companions) place(*c);
-  if (sized) requestFrame();
-  Q_EMIT q->windowGeometryChanged(q->windowGeometry());
+  const QRect now = q->geometry();
+  if (told && now == toldGeometry) return;
+  told = true;
+  toldGeometry = now;
+  Q_EMIT q->windowGeometryChanged(now);
+}
+
+QSize LayeredWindowPrivate::companionSize(const Companion& c) const {
+  if (!c.follows) return c.size;
+  // In wide arithmetic: margins near the limits of int do not overflow.
+  const auto span = [](int whole, int a, int b) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(whole) - a - b, 0, LayeredSurface::Farthest()));
+  };
+  return QSize(span(q->width(), c.margins.left(), c.margins.right()),
+               span(q->height(), c.margins.top(), c.margins.bottom()));
 }
 
 void LayeredWindowPrivate::place(Companion& c) {
-  const QSize size = c.follows ? QSize(form->Width() - c.margins.left() - c.margins.right(),
-                                       form->Height() - c.margins.top() - c.margins.bottom())
-                               : c.size;
-  c.form->SetBounds(form->Left() + c.offset.x(), form->Top() + c.offset.y(), std::max(0, size.width()),
-                    std::max(0, size.height()));
-  if (c.form->Visible()) c.form->BringToFront();
+  if (c.widget) placeCompanion(*c.widget, c.offset, companionSize(c));
+}
+
+void LayeredWindowPrivate::showCompanions() {
+  if (dying || !q->isVisible()) return;
+  // Where companions are parts of the window's surface, the window is on the
+  // screen before they are.
+  if (CompanionsWaitForExposure() && (!q->windowHandle() || !q->windowHandle()->isExposed())) return;
+  for (auto& c : companions) {
+    if (!c->widget || c->widget->isVisible()) continue;
+    place(*c);
+    c->widget->show();
+    c->widget->raise();
+  }
 }
 
 void LayeredWindowPrivate::watch(QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
-  // Windows of their own (dialogs, menus) are not part of the frame.
-  if (!widget || widget->isWindow()) return;
+  // Windows of their own (dialogs, menus, companions) are not part of the
+  // frame.
+  if (!widget || widget->isWindow() || find(widget)) return;
   widget->installEventFilter(q);
   for (QObject* child : widget->children()) watch(child);
 }
 
-void LayeredWindowPrivate::pressed(TMouseButton button, int x, int y) {
-  if (button != mbLeft) return;
-  const bool sizing = sizeZone > 0 && (x >= form->Width() - sizeZone || y >= form->Height() - sizeZone);
-  if (!sizing && !movable) return;
-  ReleaseCapture();
-  SendMessageW(form.get(), WM_SYSCOMMAND, sizing ? kSizeFromCorner : kMoveByPress, 0);
-}
-
-void LayeredWindowPrivate::quitIfLast() {
-  if (!QGuiApplication::quitOnLastWindowClosed() || !q->testAttribute(Qt::WA_QuitOnClose) || q->isVisible()) return;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    const Qt::WindowType type = w->windowType();
-    if (w->isVisible() && w->testAttribute(Qt::WA_QuitOnClose) && (type == Qt::Window || type == Qt::Dialog)) return;
+void LayeredWindowPrivate::pressed(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const QPoint p = e->position().toPoint();
+  const int w = q->width(), h = q->height();
+  Qt::Edges edges;
+  if (sizeZone > 0) {
+    if ((sizeEdges & Qt::LeftEdge) && p.x() < sizeZone) edges |= Qt::LeftEdge;
+    if ((sizeEdges & Qt::RightEdge) && p.x() >= w - sizeZone) edges |= Qt::RightEdge;
+    if ((sizeEdges & Qt::TopEdge) && p.y() < sizeZone) edges |= Qt::TopEdge;
+    if ((sizeEdges & Qt::BottomEdge) && p.y() >= h - sizeZone) edges |= Qt::BottomEdge;
+    // The edges of one corner make a size grip: either zone sizes from it.
+    const bool horizontal = (sizeEdges & (Qt::LeftEdge | Qt::RightEdge)) == Qt::LeftEdge ||
+                            (sizeEdges & (Qt::LeftEdge | Qt::RightEdge)) == Qt::RightEdge;
+    const bool vertical = (sizeEdges & (Qt::TopEdge | Qt::BottomEdge)) == Qt::TopEdge ||
+                          (sizeEdges & (Qt::TopEdge | Qt::BottomEdge)) == Qt::BottomEdge;
+    if (edges && horizontal && vertical) edges = sizeEdges;
   }
-  QCoreApplication::quit();
+  if (!edges && !movable) return;
+  e->accept();
+  startMoveOrSize(edges, e->globalPosition().toPoint());
 }
 
 Companion* LayeredWindowPrivate::find(QWidget* widget) const {
@@ -219,23 +229,63 @@ void LayeredWindowPrivate::forgetGoneCompanions() {
   std::erase_if(companions, [](const std::unique_ptr<Companion>& c) { return c->widget.isNull(); });
 }
 
+void LayeredWindowPrivate::takeOpacity() {
+  // The window's opacity goes into its frames, where it applies on every
+  // window system, with or without a compositing manager, and holes stay
+  // holes; the window system's own would come on top of it.
+  // The toolkit keeps the window's opacity in steps of 1/255, rounded down:
+  // a value that rounds to the one taken last is that one.
+  const qreal level = q->windowOpacity();
+  if (QWindow* window = q->windowHandle(); window && window->opacity() != 1 && !takingOpacity) {
+    takingOpacity = true;
+    window->setOpacity(1);
+    takingOpacity = false;
+  }
+  if (level <= opacity && opacity - level < 1.0 / 255) return;
+  opacity = level;
+  requestFrame();
+  Q_EMIT q->opacityChanged(level);
+}
+
 // --- LayeredWindow --------------------------------------------------------------
 
-LayeredWindow::LayeredWindow() : QWidget(nullptr), d(std::make_unique<LayeredWindowPrivate>(this)) {
-  setAttribute(Qt::WA_QuitOnClose);
-  SetFormClient(d->form.get(), this);
+namespace {
+
+Qt::WindowFlags WindowFlags(Qt::WindowFlags flags) {
+  if ((flags & Qt::WindowType_Mask) == Qt::Widget) flags |= Qt::Window;
+  return flags | Qt::FramelessWindowHint;
+}
+
+}  // namespace
+
+LayeredWindow::LayeredWindow(QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, WindowFlags(flags)), d(std::make_unique<LayeredWindowPrivate>(this)) {
+  widgets::StartLayer();
+  // The window shows only its frames: nothing of the window system's, and
+  // pixels of any alpha. The toolkit needs to know before the window is made.
+  setAttribute(Qt::WA_TranslucentBackground);
+  resize(640, 480);
+  d->applyLimits();
+  // Screens come and go while the program runs; the limits go with them.
+  const auto follow = [this](QScreen* screen) {
+    if (screen)
+      connect(screen, &QScreen::virtualGeometryChanged, this, [this] { d->applyLimits(); });
+  };
+  for (QScreen* screen : QGuiApplication::screens()) follow(screen);
+  connect(qApp, &QGuiApplication::screenAdded, this, follow);
+  connect(qApp, &QGuiApplication::screenRemoved, this, [this] { d->applyLimits(); });
+  d->frameTimer.setSingleShot(true);
+  d->frameTimer.setInterval(0);
+  connect(&d->frameTimer, &QTimer::timeout, this, [this] { d->compose(); });
   installEventFilter(this);
-  d->made = true;
 }
 
 LayeredWindow::~LayeredWindow() {
   d->dying = true;
   d->frameTimer.stop();
+  // Companions go first: on Wayland they are parts of this window's surface.
+  for (auto& c : d->companions) delete c->widget.data();
   d->companions.clear();
-  // Out of the form's window before the form goes, which would take this
-  // widget with it.
-  setParent(nullptr);
-  d->form.reset();
 }
 
 QImage LayeredWindow::picture() const { return d->picture; }
@@ -249,9 +299,14 @@ void LayeredWindow::setPicture(const QImage& picture) {
 qreal LayeredWindow::opacity() const { return d->opacity; }
 
 void LayeredWindow::setOpacity(qreal opacity) {
+  if (std::isnan(opacity)) {
+    qCWarning(widgets::lcWidgets, "LayeredWindow: an opacity that is not a number is ignored");
+    return;
+  }
   opacity = std::clamp(opacity, 0.0, 1.0);
   if (opacity == d->opacity) return;
   d->opacity = opacity;
+  setWindowOpacity(opacity);
   d->requestFrame();
   Q_EMIT opacityChanged(opacity);
 }
@@ -273,57 +328,54 @@ void LayeredWindow::setSizeZone(int pixels) {
   Q_EMIT sizeZoneChanged(pixels);
 }
 
-QSize LayeredWindow::minimumWindowSize() const { return QSize(d->form->MinWidth(), d->form->MinHeight()); }
-QSize LayeredWindow::maximumWindowSize() const { return QSize(d->form->MaxWidth(), d->form->MaxHeight()); }
+Qt::Edges LayeredWindow::sizeEdges() const { return d->sizeEdges; }
+
+void LayeredWindow::setSizeEdges(Qt::Edges edges) {
+  if (edges == d->sizeEdges) return;
+  d->sizeEdges = edges;
+  Q_EMIT sizeEdgesChanged(edges);
+}
+
+QSize LayeredWindow::minimumWindowSize() const { return minimumSize(); }
+QSize LayeredWindow::maximumWindowSize() const { return maximumSize(); }
 
 void LayeredWindow::setMinimumWindowSize(const QSize& size) {
-  const QSize before = minimumWindowSize(), maxBefore = maximumWindowSize();
-  d->form->SetMinSize(size.width(), size.height());
-  if (minimumWindowSize() != before) Q_EMIT minimumWindowSizeChanged(minimumWindowSize());
-  if (maximumWindowSize() != maxBefore) Q_EMIT maximumWindowSizeChanged(maximumWindowSize());
+  d->askedMinimum = size.expandedTo(QSize(0, 0));
+  d->askedMaximum = d->askedMaximum.expandedTo(d->askedMinimum);
+  d->applyLimits();
 }
 
 void LayeredWindow::setMaximumWindowSize(const QSize& size) {
-  const QSize before = maximumWindowSize();
-  d->form->SetMaxSize(size.width(), size.height());
-  if (maximumWindowSize() != before) Q_EMIT maximumWindowSizeChanged(maximumWindowSize());
+  d->askedMaximum = size.expandedTo(d->askedMinimum);
+  d->applyLimits();
 }
 
-QRect LayeredWindow::windowGeometry() const {
-  QRect r(d->form->Left(), d->form->Top(), d->form->Width(), d->form->Height());
-  // Until the window is shown, the program's move() and resize() stay with
-  // this widget (a hidden widget hears of them only when shown), and they
-  // are where the window will go.
-  if (!d->form->Visible()) {
-    if (testAttribute(Qt::WA_Moved) && pos() != QPoint(0, 0)) r.moveTopLeft(pos());
-    if (size() != window()->size())
-      r.setSize(QSize(d->form->ConstrainWidth(width()), d->form->ConstrainHeight(height())));
-  }
-  return r;
-}
+QRect LayeredWindow::windowGeometry() const { return geometry(); }
 
 void LayeredWindow::addCompanion(QWidget* companion, const QPoint& offset, const QSize& size) {
-  if (!companion || companion == this || d->find(companion)) return;
+  if (!companion || companion == this || companion->isAncestorOf(this) || d->find(companion)) return;
   auto c = std::make_unique<Companion>();
   c->widget = companion;
   c->offset = offset;
-  c->size = size;
-  c->form = std::make_unique<TForm>(nullptr);
-  c->form->SetBorderStyle(bsNone);
-  c->form->SetPosition(poDesigned);
-  c->form->SetOwnerForm(d->form.get());
+  c->size = size.expandedTo(QSize(0, 0));
   Companion* raw = c.get();
-  c->form->SetOnCloseQuery([raw](TObject*, bool& canClose) { canClose = raw->closable; });
-  SetFormClient(c->form.get(), companion);
-  companion->show();
-  // The widget goes first; its form after it has left the form's window.
+  d->companions.push_back(std::move(c));
+  const bool wasVisible = companion->isVisible();
+  // A window of its own that belongs to this one: the window manager keeps
+  // it above, and it goes with this window.
+  companion->setParent(this, Qt::Tool | Qt::FramelessWindowHint);
+  // Not a part of the frame, even where it was watched as a child a moment.
+  companion->removeEventFilter(this);
+  for (QWidget* w : companion->findChildren<QWidget*>()) w->removeEventFilter(this);
+  companion->installEventFilter(this);
+  d->attachCompanion(*companion);
   connect(companion, &QObject::destroyed, this, [this] {
     QMetaObject::invokeMethod(
         this, [this] { d->forgetGoneCompanions(); }, Qt::QueuedConnection);
   });
-  d->companions.push_back(std::move(c));
   d->place(*raw);
-  if (isVisible()) raw->form->Show();
+  (void)wasVisible;
+  d->showCompanions();
 }
 
 void LayeredWindow::addCompanion(QWidget* companion, const QMargins& margins) {
@@ -339,8 +391,10 @@ void LayeredWindow::removeCompanion(QWidget* companion) {
   Companion* c = d->find(companion);
   if (!c) return;
   disconnect(companion, &QObject::destroyed, this, nullptr);
+  companion->removeEventFilter(this);
   companion->hide();
-  companion->setParent(nullptr);
+  if (QWindow* window = companion->windowHandle(); window && window->parent()) window->setParent(nullptr);
+  companion->setParent(nullptr, Qt::Window);
   std::erase_if(d->companions, [c](const std::unique_ptr<Companion>& p) { return p.get() == c; });
 }
 
@@ -358,8 +412,7 @@ void LayeredWindow::setCompanionClosable(QWidget* companion, bool closable) {
 QRect LayeredWindow::companionGeometry(QWidget* companion) const {
   const Companion* c = d->find(companion);
   if (!c) return {};
-  const QRect r(c->form->Left(), c->form->Top(), c->form->Width(), c->form->Height());
-  return ProgramPlacesWindows() ? r : r.translated(-d->form->Left(), -d->form->Top());
+  return LayeredSurface::CompanionGeometry(geometry().topLeft(), c->offset, d->companionSize(*c));
 }
 
 void LayeredWindow::setVisible(bool visible) {
@@ -367,65 +420,88 @@ void LayeredWindow::setVisible(bool visible) {
     QWidget::setVisible(visible);
     return;
   }
-  if (visible) {
-    // Where the program placed and sized this widget before showing it, the
-    // window goes, in one step.
-    const QRect r = windowGeometry();
-    if (r != QRect(d->form->Left(), d->form->Top(), d->form->Width(), d->form->Height()))
-      d->form->SetBounds(r.x(), r.y(), r.width(), r.height());
+  if (!visible) {
+    for (auto& c : d->companions)
+      if (c->widget) c->widget->hide();
+    QWidget::setVisible(false);
+    return;
   }
-  QWidget::setVisible(visible);
-  if (visible) {
-    // The first frame is there before the window is first shown.
-    d->frameTimer.stop();
-    d->compose();
-    d->form->Show();
-    for (auto& c : d->companions) {
-      d->place(*c);
-      c->form->Show();
-    }
-  } else {
-    for (auto& c : d->companions) c->form->Hide();
-    d->form->Hide();
-  }
+  // A place asked for before the window is shown is held as any other.
+  if (const QPoint held = HeldPlace(pos(), size()); held != pos()) move(held);
+  // The first frame is there before the window is first painted.
+  d->frameTimer.stop();
+  d->compose();
+  QWidget::setVisible(true);
+  d->geometryChanged();
+  d->showCompanions();
 }
 
 void LayeredWindow::paintPicture(QPainter&) {}
 
+void LayeredWindow::paintEvent(QPaintEvent* e) {
+  if (d->composing) return;
+  // On the screen the window shows its frame; a paint asked for means that
+  // something may have changed.
+  QPainter painter(this);
+  d->paintFrame(painter, this, e->region());
+  d->requestFrame();
+}
+
+void LayeredWindow::mousePressEvent(QMouseEvent* e) {
+  // Window managers raise a window that is clicked; its companions go back
+  // above it.
+  for (auto& c : d->companions)
+    if (c->widget && c->widget->isVisible()) c->widget->raise();
+  d->pressed(e);
+}
+
+void LayeredWindow::moveEvent(QMoveEvent* e) {
+  if (const QPoint held = HeldPlace(pos(), size()); held != pos()) {
+    move(held);
+    return;
+  }
+  QWidget::moveEvent(e);
+  d->geometryChanged();
+}
+
+void LayeredWindow::resizeEvent(QResizeEvent* e) {
+  // A window manager that ignores the size hints is answered with the
+  // nearest allowed size.
+  const QSize allowed = size().expandedTo(minimumSize()).boundedTo(maximumSize());
+  if (allowed != size()) {
+    resize(allowed);
+    return;
+  }
+  QWidget::resizeEvent(e);
+  d->requestFrame();
+  d->geometryChanged();
+}
+
 bool LayeredWindow::event(QEvent* e) {
   if (!d || d->dying) return QWidget::event(e);
   switch (e->type()) {
-    case QEvent::Move:
-      // The program moved the widget: the window goes there instead.
-      if (pos() != QPoint(0, 0) && isWindow() == false && window()->isVisible()) {
-        const QPoint to = pos();
-        QWidget::move(0, 0);
-        d->form->SetBounds(to.x(), to.y(), d->form->Width(), d->form->Height());
+    case QEvent::WinIdChange:
+      // A native window made anew: its shape, and its opacity taken into
+      // the frames.
+      if (QWindow* window = windowHandle(); window && window != d->watchedWindow) {
+        d->watchedWindow = window;
+        window->installEventFilter(this);
+        connect(window, &QWindow::opacityChanged, this, [this] { d->takeOpacity(); });
       }
+      d->takeOpacity();
+      d->applyShape();
       break;
-    case QEvent::Resize:
-      if (!isWindow() && window()->isVisible() && size() != window()->size())
-        d->form->SetBounds(d->form->Left(), d->form->Top(), width(), height());
+    case QEvent::Show:
+      d->applyShape();
+      d->followScale();
       break;
-    case QEvent::WindowTitleChange:
-      // The title is the window's, for the window manager, the task bar and
-      // assistive technologies.
-      d->form->SetCaption(windowTitle().toStdU16String());
+    case QEvent::ScreenChangeInternal:
+      d->followScale();
       break;
-    case QEvent::WindowIconChange:
-      // The window hands its new icon down to this widget again.
-      if (QWidget* shown = window(); shown != this && shown->windowIcon().cacheKey() != windowIcon().cacheKey())
-        shown->setWindowIcon(windowIcon());
+    case QEvent::WindowActivate:
+      for (auto& c : d->companions)
+        if (c->widget && c->widget->isVisible()) c->widget->raise();
       break;
-    case QEvent::Close: {
-      const bool handled = QWidget::event(e);
-      if (e->isAccepted()) {
-        QPointer<LayeredWindow> alive(this);
-        QMetaObject::invokeMethod(
-            this, [alive] { if (alive && alive->d) alive->d->quitIfLast(); }, Qt::QueuedConnection);
-      }
-      return handled;
-    }
     default:
       break;
   }
@@ -434,6 +510,23 @@ bool LayeredWindow::event(QEvent* e) {
 
 bool LayeredWindow::eventFilter(QObject* watched, QEvent* e) {
   if (!d || d->dying) return false;
+  if (watched == d->watchedWindow) {
+    // Where companions wait for the window to be on the screen.
+    if (e->type() == QEvent::Expose) {
+      QPointer<LayeredWindow> alive(this);
+      QMetaObject::invokeMethod(
+          this, [alive] { if (alive && alive->d) alive->d->showCompanions(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+  if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && d->find(widget)) {
+    // A companion's own close request, from the window manager.
+    if (e->type() == QEvent::Close && !d->find(widget)->closable && isVisible()) {
+      e->ignore();
+      return true;
+    }
+    return false;
+  }
   switch (e->type()) {
     case QEvent::ChildAdded:
       d->watch(static_cast<QChildEvent*>(e)->child());
@@ -444,14 +537,16 @@ bool LayeredWindow::eventFilter(QObject* watched, QEvent* e) {
       d->requestFrame();
       break;
     case QEvent::Paint:
-      if (d->composing) break;
-      // On the screen the window shows its frame, into which this widget is
+      if (d->composing || watched == this) break;
+      // On the screen the window shows its frame, into which this child is
       // composed; a paint asked for means that something may have changed.
-      if (auto* w = qobject_cast<QWidget*>(watched)) {
-        PaintShownFrame(d->form.get(), w, static_cast<QPaintEvent*>(e)->region());
+      if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) {
+        QPainter painter(w);
+        d->paintFrame(painter, w, static_cast<QPaintEvent*>(e)->region());
         d->requestFrame();
+        return true;
       }
-      return true;
+      break;
     default:
       break;
   }

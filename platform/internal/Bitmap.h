@@ -41,6 +41,9 @@ public:
   // null when there is no memory for it. Release the pool's previous image
   // first for its storage to be reused.
   QImage take(int w, int h);
+  // Whether an image of w x h would reuse the storage once the pool's
+  // previous image is let go (and so needs no fresh memory).
+  bool fits(int w, int h) const;
 
 private:
   struct Block;

@@ -14,9 +14,11 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 namespace vy {
 
-class FormWidget;
+class LayeredSurface;
 class TForm;
 
 class WindowSystem;
@@ -74,19 +76,20 @@ public:
   // (one of a new size, density or alpha), gathered while the frame is made:
   // each row is then still in the processor's cache.
   virtual bool WantsVisiblePixels() const { return false; }
-  // Shows the widget's frame (premultiplied pixels with the constant alpha
+  // Shows the surface's frame (premultiplied pixels with the constant alpha
   // applied, of the window's size) where it changed: `changed` holds every
   // pixel that differs from the frame shown before, and `coverageChanged`
   // says whether the set of pixels with alpha above 0 changed with them.
   // `visible` holds those pixels for a new frame where the side wants them,
   // and is null otherwise.
-  virtual void Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion* visible) = 0;
+  virtual void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible) = 0;
   // Brings what the window system shows and hits of the window up to date
   // with its frame and window region.
-  virtual void ApplyShape(FormWidget& widget) = 0;
-  // Starts the interactive move, or sizing from the bottom-right corner, from
-  // the press being handled. False when none could start.
-  virtual bool StartMoveOrSize(TForm& form, bool sizing) = 0;
+  virtual void ApplyShape(LayeredSurface& surface) = 0;
+  // Starts the interactive move (no edges), or the sizing from `edges`, from
+  // the press being handled, which landed at `pressScreenPos`. False when
+  // none could start.
+  virtual bool StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint pressScreenPos) = 0;
   // `owned` belongs to `owner` and is about to be shown for the first time.
   virtual void AttachOwned(TForm& owned, TForm& owner) = 0;
   // Where the native widget of a form goes for the form's bounds.
@@ -96,6 +99,25 @@ public:
   virtual void Placed(TForm& /*form*/) {}
   // Puts a window on top of the others (an owned window on top of its owner).
   virtual void Raise(TForm& form) = 0;
+
+  // A companion of a layered window: a top-level widget of the program's
+  // that is shown beside or over the window, wherever it is placed relative
+  // to it, and follows it. Called before the companion is first shown.
+  virtual void AttachCompanion(QWidget& companion, LayeredSurface& owner) = 0;
+  // Puts the companion at `offset` from the owner's top-left corner, with
+  // `size`.
+  virtual void PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) = 0;
+  // Whether companions may be shown only once the owner's window is on the
+  // screen.
+  virtual bool CompanionsWaitForOwner() const { return false; }
+
+  // Where a companion of `size` at `offset` from its owner's top-left
+  // corner is, for an owner there at `ownerAt`. Places and sizes beyond what
+  // a window can have are held at its limits, so nothing overflows.
+  static QRect CompanionGeometry(QPoint ownerAt, QPoint offset, QSize size);
+  // The farthest a window's corner is placed from the origin, and its
+  // largest size, in pixels: the toolkit's own limit for a window's size.
+  static constexpr int kFarthest = (1 << 24) - 1;
 
   // The pixels (not device pixels) of a frame that show something: those with
   // any device pixel of alpha above 0, taken in blocks of `blockWidth` x

@@ -17,6 +17,7 @@
 #include "platform/Forms.h"
 #include "platform/internal/Bitmap.h"
 #include "platform/internal/Forms.h"
+#include "platform/internal/LayeredSurface.h"
 
 namespace vy {
 
@@ -37,9 +38,10 @@ constexpr int kSendIntervalMs = 20;
 // more edges is given blocks of 2, 4, ... pixels until it fits.
 constexpr int kMaxRects = 2048;
 
-// The form whose window `widget` is shown inside; null for a window of its own.
-FormWidget* HostOf(const QWidget* widget) {
-  return widget && !widget->isWindow() ? dynamic_cast<FormWidget*>(widget->parentWidget()) : nullptr;
+// The surface whose window `widget` is shown inside; null for a window of its
+// own.
+LayeredSurface* HostOf(const QWidget* widget) {
+  return widget && !widget->isWindow() ? LayeredSurface::Of(widget->parentWidget()) : nullptr;
 }
 
 }  // namespace
@@ -113,27 +115,28 @@ namespace {
 // it and that hold back sends within one heartbeat.
 class HitState : public QObject {
 public:
-  explicit HitState(FormWidget& widget) : QObject(&widget), FWidget(widget) {
+  explicit HitState(LayeredSurface& surface)
+      : QObject(surface.surfaceWidget()), FSurface(surface) {
     FSettle.setSingleShot(true);
     FSettle.setInterval(kSettleMs);
     connect(&FSettle, &QTimer::timeout, this, [this] {
-      frameHit = WaylandWindowSystem::SettledHitRegion(FWidget.frame);
+      frameHit = WaylandWindowSystem::SettledHitRegion(FSurface.frame);
       settled = true;
-      WindowSystem::Current().ApplyShape(FWidget);
+      WindowSystem::Current().ApplyShape(FSurface);
     });
     FSend.setSingleShot(true);
-    connect(&FSend, &QTimer::timeout, this, [this] { WindowSystem::Current().ApplyShape(FWidget); });
+    connect(&FSend, &QTimer::timeout, this, [this] { WindowSystem::Current().ApplyShape(FSurface); });
   }
 
-  static HitState& Of(FormWidget& widget) {
-    if (!widget.sideData) widget.sideData = new HitState(widget);
-    return *static_cast<HitState*>(widget.sideData);
+  static HitState& Of(LayeredSurface& surface) {
+    if (!surface.sideData) surface.sideData = new HitState(surface);
+    return *static_cast<HitState*>(surface.sideData);
   }
 
   // The frame's coverage changed: a coarse region stands in until it stays
   // put for kSettleMs.
   void coverageChanged() {
-    frameHit = WaylandWindowSystem::ChangingHitRegion(FWidget.frame);
+    frameHit = WaylandWindowSystem::ChangingHitRegion(FSurface.frame);
     settled = false;
     FSettle.start();
   }
@@ -142,7 +145,7 @@ public:
   // heartbeat ago, once the heartbeat is over. The latest region asked for
   // is the one sent.
   void send(const QRegion& region) {
-    if (region == FWidget.mask()) {
+    if (region == FSurface.hitRegion()) {
       FSend.stop();
       return;
     }
@@ -151,7 +154,7 @@ public:
       return;
     }
     FSend.stop();
-    FWidget.setMask(region);
+    FSurface.setHitRegion(region);
     FSent.start();
   }
 
@@ -159,51 +162,53 @@ public:
   bool settled = false;
 
 private:
-  FormWidget& FWidget;
+  LayeredSurface& FSurface;  // goes with the widget, and this with it
   QTimer FSettle, FSend;
   QElapsedTimer FSent;
 };
 
 }  // namespace
 
-void WaylandWindowSystem::Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion*) {
+void WaylandWindowSystem::Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged,
+                                  const QRegion*) {
   if (coverageChanged) {
-    HitState::Of(widget).coverageChanged();
-    ApplyShape(widget);
+    HitState::Of(surface).coverageChanged();
+    ApplyShape(surface);
   }
-  widget.update(ToLogical(changed, widget.frame.devicePixelRatio()));
+  surface.surfaceWidget()->update(ToLogical(changed, surface.frame.devicePixelRatio()));
 }
 
-void WaylandWindowSystem::ApplyShape(FormWidget& widget) {
-  if (FormWidget* host = HostOf(&widget)) {
+void WaylandWindowSystem::ApplyShape(LayeredSurface& surface) {
+  QWidget& widget = *surface.surfaceWidget();
+  if (LayeredSurface* host = HostOf(&widget)) {
     // Inside the main window a region clips what is drawn as well as what is
     // hit; the host's input region takes it in.
-    if (!widget.hasWindowRegion) {
+    if (!surface.hasWindowRegion) {
       if (!widget.mask().isEmpty()) widget.clearMask();
     } else {
-      const QRegion r = widget.windowRegion.isEmpty() ? QRegion(-1, -1, 1, 1) : widget.windowRegion;
+      const QRegion r = surface.windowRegion.isEmpty() ? QRegion(-1, -1, 1, 1) : surface.windowRegion;
       if (r != widget.mask()) widget.setMask(r);
     }
     ApplyShape(*host);
     return;
   }
-  TForm* f = widget.form();
-  const bool layered = f && f->Layered() && !widget.frame.isNull();
+  const bool layered = surface.isLayered() && !surface.frame.isNull();
   if (!layered) {
     // A window of its own with a region: the region is what is hit.
-    if (!widget.hasWindowRegion && !widget.mask().isEmpty()) widget.clearMask();
-    if (widget.hasWindowRegion && widget.windowRegion != widget.mask()) widget.setMask(widget.windowRegion);
+    if (!surface.hasWindowRegion && !widget.mask().isEmpty()) widget.clearMask();
+    if (surface.hasWindowRegion && surface.windowRegion != widget.mask()) widget.setMask(surface.windowRegion);
     return;
   }
   // What is hit: the frame's visible pixels and every window shown inside it.
   // The compositor takes the region in pixels, not device pixels.
-  HitState& state = HitState::Of(widget);
+  HitState& state = HitState::Of(surface);
   QRegion r = state.frameHit;
   for (QObject* child : widget.children()) {
-    auto* inner = dynamic_cast<FormWidget*>(child);
-    if (!inner || inner->isHidden()) continue;
-    const QRegion area = inner->hasWindowRegion ? inner->windowRegion : QRegion(inner->rect());
-    r += area.translated(inner->pos());
+    auto* innerWidget = qobject_cast<QWidget*>(child);
+    LayeredSurface* inner = innerWidget ? LayeredSurface::Of(innerWidget) : nullptr;
+    if (!inner || innerWidget->isHidden() || innerWidget->isWindow()) continue;
+    const QRegion area = inner->hasWindowRegion ? inner->windowRegion : QRegion(innerWidget->rect());
+    r += area.translated(innerWidget->pos());
   }
   if (r.isEmpty()) r = QRegion(-1, -1, 1, 1);
   // A region goes to the compositor only when it changed, and at most once a
@@ -212,16 +217,15 @@ void WaylandWindowSystem::ApplyShape(FormWidget& widget) {
   state.send(r);
 }
 
-bool WaylandWindowSystem::StartMoveOrSize(TForm& form, bool sizing) {
-  QWidget* w = NativeWidget(&form);
-  QWindow* window = w ? w->window()->windowHandle() : nullptr;
+bool WaylandWindowSystem::StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint) {
+  QWindow* window = surface.surfaceWidget()->window()->windowHandle();
   if (!window) return false;
   // Only the compositor moves a window, and only for the press being handled.
-  const bool started = sizing ? window->startSystemResize(Qt::RightEdge | Qt::BottomEdge) : window->startSystemMove();
+  const bool started = edges ? window->startSystemResize(edges) : window->startSystemMove();
   if (!started) return false;
   // The compositor keeps the release to itself; the window hears of one now,
   // so that no button counts as held once the drag is over.
-  form.impl().pressedLeft = false;
+  surface.surfaceReleaseTaken();
   const QPointF local = window->mapFromGlobal(QCursor::pos());
   QMouseEvent release(QEvent::MouseButtonRelease, local, local, QCursor::pos(), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
@@ -236,14 +240,15 @@ void WaylandWindowSystem::AttachOwned(TForm& owned, TForm& owner) {
   // A plain child: drawn into the main window's buffer, clipped by its own
   // region, with its own keyboard focus.
   w->setParent(host);
-  if (auto* inner = dynamic_cast<FormWidget*>(w)) ApplyShape(*inner);
+  if (LayeredSurface* inner = LayeredSurface::Of(w)) ApplyShape(*inner);
 }
 
 QRect WaylandWindowSystem::NativeGeometry(const TForm& form) const {
   QWidget* w = NativeWidget(const_cast<TForm*>(&form));
-  if (FormWidget* host = HostOf(w))
+  if (auto* host = dynamic_cast<FormWidget*>(HostOf(w)))
     if (TForm* owner = host->form())
-      return QRect(form.Left() - owner->Left(), form.Top() - owner->Top(), form.Width(), form.Height());
+      return CompanionGeometry(QPoint(), QPoint(form.Left(), form.Top()) - QPoint(owner->Left(), owner->Top()),
+                               QSize(form.Width(), form.Height()));
   return WindowSystem::NativeGeometry(form);
 }
 
@@ -251,6 +256,24 @@ void WaylandWindowSystem::Raise(TForm& form) {
   // Top-level windows are stacked by the compositor alone.
   QWidget* w = NativeWidget(&form);
   if (w && !w->isWindow()) w->raise();
+}
+
+void WaylandWindowSystem::AttachCompanion(QWidget& companion, LayeredSurface& owner) {
+  // The companion's window becomes a child of the owner's: a subsurface,
+  // drawn from its own buffer beside or over the owner, hit where it is, and
+  // moved with the owner by the compositor.
+  QWidget* ownerWidget = owner.surfaceWidget();
+  ownerWidget->winId();
+  companion.winId();
+  QWindow* window = companion.windowHandle();
+  QWindow* parent = ownerWidget->windowHandle();
+  if (window && parent && window->parent() != parent) window->setParent(parent);
+}
+
+void WaylandWindowSystem::PlaceCompanion(QWidget& companion, LayeredSurface&, QPoint offset, QSize size) {
+  // A child window's place is relative to its parent's.
+  const QRect at = CompanionGeometry(QPoint(), offset, size);
+  if (companion.geometry() != at) companion.setGeometry(at);
 }
 
 const WindowSystemSide& WaylandSide() {

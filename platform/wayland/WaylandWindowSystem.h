@@ -1,9 +1,10 @@
 // The Wayland side of the window-system seam. A client cannot place its
 // top-level windows or learn where they are, and a region set on a window
-// only decides what is hit, not what is shown. So a window that belongs to
-// the main window is shown inside the main window's surface, where it moves
-// and sizes with it in the same frame; the compositor moves and sizes the
-// main window itself from the press that asks for it.
+// only decides what is hit, not what is shown. So a form that belongs to the
+// main window is shown inside the main window's surface, where it moves and
+// sizes with it in the same frame, and a layered window's companions are
+// subsurfaces of its surface; the compositor moves and sizes the window
+// itself from the press that asks for it.
 #pragma once
 
 #include <string>
@@ -32,12 +33,18 @@ public:
   static QRegion SettledHitRegion(const QImage& frame);
 
   bool PlacesWindows() const override { return false; }
-  void Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion* visible) override;
-  void ApplyShape(FormWidget& widget) override;
-  bool StartMoveOrSize(TForm& form, bool sizing) override;
+  void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible) override;
+  void ApplyShape(LayeredSurface& surface) override;
+  bool StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint pressScreenPos) override;
   void AttachOwned(TForm& owned, TForm& owner) override;
   QRect NativeGeometry(const TForm& form) const override;
   void Raise(TForm& form) override;
+  // A companion is a subsurface of its owner's surface: drawn by itself,
+  // wherever it is placed relative to the owner, also beyond its edges, and
+  // moved with it by the compositor in the same frame.
+  void AttachCompanion(QWidget& companion, LayeredSurface& owner) override;
+  void PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) override;
+  bool CompanionsWaitForOwner() const override { return true; }
 };
 
 // The side's entry for the seam.

@@ -20,10 +20,28 @@
 #include "platform/Forms.h"
 #include "platform/internal/Bitmap.h"
 #include "platform/internal/Forms.h"
+#include "platform/internal/LayeredSurface.h"
 
 namespace vy {
 
 namespace {
+
+// Where a drag by `delta` from `start` puts a window: moved along (no edges),
+// or sized from `edges`, the opposite edges staying put, the size within
+// what `constrain` allows.
+template <typename Constrain>
+QRect Dragged(const QRect& start, Qt::Edges edges, QPoint delta, Constrain constrain) {
+  if (!edges) return start.translated(delta);
+  int w = start.width(), h = start.height();
+  if (edges & Qt::LeftEdge) w -= delta.x();
+  if (edges & Qt::RightEdge) w += delta.x();
+  if (edges & Qt::TopEdge) h -= delta.y();
+  if (edges & Qt::BottomEdge) h += delta.y();
+  const QSize size = constrain(QSize(std::max(1, w), std::max(1, h)));
+  const int x = (edges & Qt::LeftEdge) ? start.x() + start.width() - size.width() : start.x();
+  const int y = (edges & Qt::TopEdge) ? start.y() + start.height() - size.height() : start.y();
+  return QRect(QPoint(x, y), size);
+}
 
 // The interactive move or sizing of a window, from the press that starts it
 // to the release of the mouse button: the window follows the pointer, and its
@@ -31,20 +49,18 @@ namespace {
 // loop, not a nested one, and ends itself.
 class InteractiveDrag : public QObject {
 public:
-  InteractiveDrag(TForm* form, bool sizing) : FForm(form), FSizing(sizing), FAlive(form) {}
+  InteractiveDrag(LayeredSurface& surface, Qt::Edges edges, QPoint pressAt)
+      : FSurface(surface), FEdges(edges), FWidget(surface.surfaceWidget()), FStartCursor(pressAt) {}
 
-  // Starts following the pointer; false when no button is held or the window
-  // has no native window, in which case nothing happens.
+  // Starts following the pointer; false when no button is held, in which
+  // case nothing happens.
   bool start() {
-    QWidget* w = NativeWidget(FForm);
-    if (!w || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
-    FWidget = w;
+    if (!FWidget || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
     // Measured from where the press landed: on a busy machine the pointer
     // may have moved on by the time the press is handled.
-    FStartCursor = LastPressScreenPos();
-    FStart = FForm->BoundsRect();
+    FStart = FSurface.surfaceGeometry();
     qApp->installEventFilter(this);
-    w->grabMouse();
+    FWidget->grabMouse();
     return true;
   }
 
@@ -79,28 +95,23 @@ protected:
 private:
   void follow(QPoint cursor) {
     if (FFinished) return;
-    if (!FAlive || !FWidget) {
+    // The window goes with its surface.
+    if (!FWidget) {
       finish();
       return;
     }
-    const int dx = cursor.x() - FStartCursor.x();
-    const int dy = cursor.y() - FStartCursor.y();
-    if (FSizing) {
-      const int w = FForm->ConstrainWidth(std::max(1, FStart.Width() + dx));
-      const int h = FForm->ConstrainHeight(std::max(1, FStart.Height() + dy));
-      if (w != FForm->Width() || h != FForm->Height()) FForm->SetBounds(FForm->Left(), FForm->Top(), w, h);
-    } else {
-      const int x = FStart.Left + dx, y = FStart.Top + dy;
-      if (x != FForm->Left() || y != FForm->Top()) FForm->SetBounds(x, y, FForm->Width(), FForm->Height());
-    }
+    const QRect now = FSurface.surfaceGeometry();
+    const QRect to = Dragged(FStart, FEdges, cursor - FStartCursor, [this](QSize s) {
+      return FSurface.constrainSurfaceSize(s);
+    });
+    if (to != now) FSurface.setSurfaceGeometry(to);
   }
 
-  TForm* FForm;
-  bool FSizing;
-  TComponent::Guard FAlive;
+  LayeredSurface& FSurface;  // lives as long as its widget
+  Qt::Edges FEdges;
   QPointer<QWidget> FWidget;
   QPoint FStartCursor;
-  TRect FStart;
+  QRect FStart;
   bool FFinished = false;
 };
 QPointer<InteractiveDrag>& CurrentDrag() {
@@ -153,7 +164,7 @@ bool TakesFramePixels(xcb_connection_t* c, xcb_window_t window) {
 // what it holds.
 class Uploads : public QObject {
 public:
-  explicit Uploads(FormWidget& widget) : QObject(&widget), FWidget(widget) { widget.installEventFilter(this); }
+  explicit Uploads(QWidget& widget) : QObject(&widget), FWidget(widget) { widget.installEventFilter(this); }
 
   ~Uploads() override { release(); }
 
@@ -230,7 +241,7 @@ private:
     FStale = QRegion();
   }
 
-  FormWidget& FWidget;
+  QWidget& FWidget;
   xcb_connection_t* FConnection = nullptr;
   xcb_window_t FWindow = 0;
   xcb_gcontext_t FGc = 0;
@@ -242,8 +253,9 @@ private:
 
 // Uploads `changed` of the widget's frame straight to its window where that
 // is the cheaper way; false when the toolkit is to show it.
-bool Upload(FormWidget& widget, const QRect& changed) {
-  const QImage& frame = widget.frame;
+bool Upload(LayeredSurface& surface, const QRect& changed) {
+  QWidget& widget = *surface.surfaceWidget();
+  const QImage& frame = surface.frame;
   if (static_cast<qint64>(changed.width()) * changed.height() > kUploadPixels) return false;
   // An unmapped window is painted whole by the toolkit when it is shown.
   if (!widget.testAttribute(Qt::WA_WState_Created) || !widget.testAttribute(Qt::WA_Mapped) || !widget.isVisible())
@@ -253,8 +265,8 @@ bool Upload(FormWidget& widget, const QRect& changed) {
     return false;
   xcb_connection_t* c = Connection();
   if (!c) return false;
-  if (!widget.sideData) widget.sideData = new Uploads(widget);
-  auto* uploads = static_cast<Uploads*>(widget.sideData);
+  if (!surface.sideData) surface.sideData = new Uploads(widget);
+  auto* uploads = static_cast<Uploads*>(surface.sideData);
   if (!uploads->prepare(c)) return false;
   uploads->upload(frame, changed & frame.rect());
   return true;
@@ -393,48 +405,50 @@ std::string X11WindowSystem::DisplayProblem() {
   return {};
 }
 
-void X11WindowSystem::Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion* visible) {
+void X11WindowSystem::Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged,
+                              const QRegion* visible) {
   if (coverageChanged) {
     if (visible) {
-      widget.shownRegion = *visible;
+      surface.shownRegion = *visible;
     } else {
       // Only the rows that changed are looked at again.
-      const QRect rows(0, changed.top(), widget.frame.width(), changed.height());
-      widget.shownRegion = widget.shownRegion.subtracted(rows).united(
-          VisibleRegion(widget.frame, changed.top(), changed.bottom()));
+      const QRect rows(0, changed.top(), surface.frame.width(), changed.height());
+      surface.shownRegion = surface.shownRegion.subtracted(rows).united(
+          VisibleRegion(surface.frame, changed.top(), changed.bottom()));
     }
-    ApplyShape(widget);
+    ApplyShape(surface);
   }
-  if (!FReal || !Upload(widget, changed)) widget.update(ToLogical(changed, widget.frame.devicePixelRatio()));
+  if (!FReal || !Upload(surface, changed))
+    surface.surfaceWidget()->update(ToLogical(changed, surface.frame.devicePixelRatio()));
 }
 
-void X11WindowSystem::ApplyShape(FormWidget& widget) {
+void X11WindowSystem::ApplyShape(LayeredSurface& surface) {
   // One bounding shape gives both the cut-out and the click-through, with or
   // without a compositing manager. It is given in the window's device pixels,
   // so that edges are as fine as the screen.
-  TForm* f = widget.form();
-  const bool layered = f && f->Layered() && !widget.frame.isNull();
+  const bool layered = surface.isLayered() && !surface.frame.isNull();
   if (!FReal) return;
-  if (!layered && !widget.hasWindowRegion) {
-    SendShape(widget, nullptr);
+  if (!layered && !surface.hasWindowRegion) {
+    SendShape(surface, nullptr);
     return;
   }
-  const double native = widget.devicePixelRatioF();
-  const double density = layered ? widget.frame.devicePixelRatio() : native;
-  QRegion r = layered ? widget.shownRegion : widget.deviceWindowRegion(density);
-  if (layered && widget.hasWindowRegion) r &= widget.deviceWindowRegion(density);
+  const double native = surface.surfaceWidget()->devicePixelRatioF();
+  const double density = layered ? surface.frame.devicePixelRatio() : native;
+  QRegion r = layered ? surface.shownRegion : surface.deviceWindowRegion(density);
+  if (layered && surface.hasWindowRegion) r &= surface.deviceWindowRegion(density);
   // A frame composed for another screen's density is shown scaled.
   r = ScaledOutwards(r, native / density);
   // A window that shows nothing gets a region outside itself, not "no shape".
   if (r.isEmpty()) r = QRegion(-1, -1, 1, 1);
-  SendShape(widget, &r);
+  SendShape(surface, &r);
 }
 
-void X11WindowSystem::SendShape(FormWidget& widget, const QRegion* shape) {
+void X11WindowSystem::SendShape(LayeredSurface& surface, const QRegion* shape) {
+  QWidget& widget = *surface.surfaceWidget();
   if (!widget.testAttribute(Qt::WA_WState_Created)) return;
   const quintptr window = widget.winId();
   const bool set = shape != nullptr;
-  if (widget.sentShapeWindow == window && widget.shapeSent == set && (!set || widget.sentShape == *shape)) return;
+  if (surface.sentShapeWindow == window && surface.shapeSent == set && (!set || surface.sentShape == *shape)) return;
   xcb_connection_t* c = Connection();
   if (!c) return;
   const auto id = static_cast<xcb_window_t>(window);
@@ -450,15 +464,15 @@ void X11WindowSystem::SendShape(FormWidget& widget, const QRegion* shape) {
                          static_cast<uint32_t>(rects.size()), rects.data());
   }
   xcb_flush(c);
-  widget.sentShapeWindow = window;
-  widget.shapeSent = set;
-  widget.sentShape = set ? *shape : QRegion();
+  surface.sentShapeWindow = window;
+  surface.shapeSent = set;
+  surface.sentShape = set ? *shape : QRegion();
 }
 
-bool X11WindowSystem::StartMoveOrSize(TForm& form, bool sizing) {
+bool X11WindowSystem::StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint pressScreenPos) {
   // One drag at a time; a new press replaces a drag whose release was lost.
   if (InteractiveDrag* previous = CurrentDrag()) previous->finish();
-  auto* drag = new InteractiveDrag(&form, sizing);
+  auto* drag = new InteractiveDrag(surface, edges, pressScreenPos);
   if (!drag->start()) {
     delete drag;
     return false;
@@ -488,6 +502,23 @@ void X11WindowSystem::Placed(TForm& form) {
 void X11WindowSystem::Raise(TForm& form) {
   if (!FReal) return;
   if (QWidget* w = NativeWidget(&form)) w->raise();
+}
+
+void X11WindowSystem::AttachCompanion(QWidget& companion, LayeredSurface& owner) {
+  // A window of its own that the window manager keeps above its owner.
+  QWidget* ownerWidget = owner.surfaceWidget();
+  ownerWidget->winId();
+  companion.winId();
+  if (companion.windowHandle() && ownerWidget->windowHandle())
+    companion.windowHandle()->setTransientParent(ownerWidget->windowHandle());
+  if (FReal) DevicePlacement::Instance().attach(&companion, ownerWidget, companion.pos());
+}
+
+void X11WindowSystem::PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) {
+  const QRect at = CompanionGeometry(owner.surfaceGeometry().topLeft(), offset, size);
+  if (companion.geometry() != at) companion.setGeometry(at);
+  if (FReal) DevicePlacement::Instance().placed(&companion, at.topLeft());
+  if (FReal && companion.isVisible()) companion.raise();
 }
 
 const WindowSystemSide& X11Side() {

@@ -20,17 +20,19 @@ public:
 
   bool PlacesWindows() const override { return true; }
   bool WantsVisiblePixels() const override { return true; }
-  void Present(FormWidget& widget, const QRect& changed, bool coverageChanged, const QRegion* visible) override;
-  void ApplyShape(FormWidget& widget) override;
-  bool StartMoveOrSize(TForm& form, bool sizing) override;
+  void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible) override;
+  void ApplyShape(LayeredSurface& surface) override;
+  bool StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint pressScreenPos) override;
   void AttachOwned(TForm& owned, TForm& owner) override;
   void Placed(TForm& form) override;
   void Raise(TForm& form) override;
+  void AttachCompanion(QWidget& companion, LayeredSurface& owner) override;
+  void PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) override;
 
 private:
   // Gives the native window `shape` (device pixels; null: none), unless it
   // has it already.
-  static void SendShape(FormWidget& widget, const QRegion* shape);
+  static void SendShape(LayeredSurface& surface, const QRegion* shape);
 
   bool FReal;
 };

@@ -1,0 +1,227 @@
+#include "platform/internal/LayeredSurface.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QTransform>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "platform/internal/PixelMath.h"
+#include "platform/internal/WindowSystem.h"
+
+namespace vy {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSurface, "vy.surface")
+
+QHash<const QWidget*, LayeredSurface*>& Surfaces() {
+  static QHash<const QWidget*, LayeredSurface*> surfaces;
+  return surfaces;
+}
+
+SurfaceHook*& CurrentHook() {
+  static SurfaceHook* hook = nullptr;
+  return hook;
+}
+
+}  // namespace
+
+void InstallSurfaceHook(SurfaceHook* hook) { CurrentHook() = hook; }
+
+LayeredSurface::LayeredSurface(QWidget* window) : FWidget(window) { Surfaces().insert(window, this); }
+
+LayeredSurface::~LayeredSurface() { Surfaces().remove(FWidget); }
+
+LayeredSurface* LayeredSurface::Of(const QWidget* widget) { return widget ? Surfaces().value(widget) : nullptr; }
+
+void LayeredSurface::setLayered(bool on) {
+  FLayered = on;
+  applyShape();
+}
+
+QRegion LayeredSurface::deviceWindowRegion(double scale) const {
+  if (scale == 1) return windowRegion;
+  if (windowPath.isEmpty()) return ScaledOutwards(windowRegion, scale);
+  return QRegion(QTransform::fromScale(scale, scale).map(windowPath).toFillPolygon().toPolygon());
+}
+
+void LayeredSurface::setWindowRegion(const QRegion& region, const QPainterPath& outline) {
+  hasWindowRegion = true;
+  windowRegion = region;
+  windowPath = outline;
+  applyShape();
+}
+
+void LayeredSurface::clearWindowRegion() {
+  hasWindowRegion = false;
+  windowRegion = QRegion();
+  windowPath = QPainterPath();
+  applyShape();
+}
+
+void LayeredSurface::applyShape() { WindowSystem::Current().ApplyShape(*this); }
+
+void LayeredSurface::followScale() {
+  const double scale = FWidget->devicePixelRatioF();
+  if (scale == knownScale) return;
+  const double before = knownScale != 0 ? knownScale : DeviceScale();
+  knownScale = scale;
+  applyShape();
+  if (scale != before) surfaceScaleChanged();
+}
+
+QRegion LayeredSurface::hitRegion() const {
+  const QWindow* window = FWidget->windowHandle();
+  return window ? window->mask() : QRegion();
+}
+
+void LayeredSurface::setHitRegion(const QRegion& region) {
+  FWidget->winId();
+  if (QWindow* window = FWidget->windowHandle()) window->setMask(region);
+}
+
+QRect LayeredSurface::surfaceGeometry() const { return FWidget->geometry(); }
+
+void LayeredSurface::setSurfaceGeometry(const QRect& geometry) { FWidget->setGeometry(geometry); }
+
+QSize LayeredSurface::constrainSurfaceSize(const QSize& size) const {
+  return size.expandedTo(FWidget->minimumSize()).boundedTo(FWidget->maximumSize());
+}
+
+bool LayeredSurface::startMoveOrSize(Qt::Edges edges, QPoint pressScreenPos) {
+  if (SurfaceHook* hook = CurrentHook(); hook && !hook->StartMoveOrSize(*this, edges)) return false;
+  return WindowSystem::Current().StartMoveOrSize(*this, edges, pressScreenPos);
+}
+
+void LayeredSurface::attachCompanion(QWidget& companion) { WindowSystem::Current().AttachCompanion(companion, *this); }
+
+void LayeredSurface::placeCompanion(QWidget& companion, QPoint offset, QSize size) {
+  WindowSystem::Current().PlaceCompanion(companion, *this, offset, size);
+}
+
+bool LayeredSurface::CompanionsWaitForExposure() { return WindowSystem::Current().CompanionsWaitForOwner(); }
+
+QRect LayeredSurface::CompanionGeometry(QPoint at, QPoint offset, QSize size) {
+  return WindowSystem::CompanionGeometry(at, offset, size);
+}
+
+int LayeredSurface::Farthest() { return WindowSystem::kFarthest; }
+
+void LayeredSurface::paintFrame(QPainter& painter, const QWidget* target, const QRegion& region) const {
+  if (frame.isNull() || !target || (target != FWidget && !FWidget->isAncestorOf(target))) return;
+  painter.save();
+  painter.setClipRegion(region);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(target == FWidget ? QPoint() : -target->mapTo(FWidget, QPoint(0, 0)), frame);
+  painter.restore();
+}
+
+namespace {
+
+struct FrameChange {
+  QRect area;                      // the device pixels that differ from the frame shown before
+  bool coverageChanged = false;    // whether any pixel went from alpha 0 to above or back
+  std::optional<QRegion> visible;  // the alpha > 0 pixels of a new frame, where wanted
+};
+
+}  // namespace
+
+bool LayeredSurface::present(const QImage& input, const QRect& area, std::uint32_t constant, bool perPixel,
+                             const TBitmap::Impl* bitmap) {
+  if (area.isEmpty() || !input.rect().contains(area)) return false;
+  FrameChange change;
+  const int width = area.width(), height = area.height();
+  const double scale = input.devicePixelRatio();
+  const bool same = source.size() == area.size() && frame.size() == area.size() &&
+                    frame.devicePixelRatio() == scale && sourceConstant == constant && sourcePerPixel == perPixel;
+  if (!same) {
+    // The frame shown stays until the new one has its memory: storage that
+    // the pools would have to allocate afresh is had first, and the storage
+    // they reuse only once the old images are let go comes after.
+    const bool sourceFits = sourcePool.fits(width, height), frameFits = framePool.fits(width, height);
+    QImage nextSource = sourceFits ? QImage() : sourcePool.take(width, height);
+    QImage nextFrame = frameFits ? QImage() : framePool.take(width, height);
+    if ((!sourceFits && nextSource.isNull()) || (!frameFits && nextFrame.isNull())) {
+      qCWarning(lcSurface, "no memory for a frame of %d x %d device pixels; the window keeps its last frame", width,
+                height);
+      return false;
+    }
+    if (sourceFits) {
+      source = QImage();
+      nextSource = sourcePool.take(width, height);
+    }
+    if (frameFits) {
+      frame = QImage();
+      nextFrame = framePool.take(width, height);
+    }
+    if (nextSource.isNull() || nextFrame.isNull()) {
+      qCWarning(lcSurface, "no memory for a frame of %d x %d device pixels", width, height);
+      source = frame = QImage();
+      return false;
+    }
+    source = std::move(nextSource);
+    frame = std::move(nextFrame);
+    frame.setDevicePixelRatio(scale);
+    sourceConstant = constant;
+    sourcePerPixel = perPixel;
+    change.area = QRect(0, 0, width, height);
+    change.coverageChanged = true;
+  }
+  // A new frame is written whole, row by row: its visible pixels are taken
+  // from each row while it is still at hand.
+  std::optional<VisibleRows> visible;
+  if (!same && WindowSystem::Current().WantsVisiblePixels()) visible.emplace();
+  // Where the new source can differ from the one presented last: everywhere,
+  // unless both were assigned from the same bitmap unchanged since, and then
+  // only where either was touched after.
+  QRect look(0, 0, width, height);
+  const bool sameBase = same && bitmap && bitmap->base && bitmap->base == sourceBase &&
+                        bitmap->baseGeneration == sourceBaseGeneration;
+  if (sameBase) look &= (bitmap->touched | sourceTouched).translated(-area.topLeft());
+  sourceBase = bitmap ? bitmap->base : nullptr;
+  sourceBaseGeneration = bitmap ? bitmap->baseGeneration : 0;
+  sourceTouched = bitmap ? bitmap->touched : QRect(QPoint(0, 0), input.size());
+  int top = height, bottom = -1, left = width, right = -1;
+  for (int row = look.top(); row <= look.bottom(); ++row) {
+    const auto* in =
+        reinterpret_cast<const std::uint32_t*>(input.constScanLine(area.top() + row)) + area.left() + look.left();
+    auto* kept = reinterpret_cast<std::uint32_t*>(source.scanLine(row)) + look.left();
+    if (same && std::memcmp(in, kept, static_cast<size_t>(look.width()) * 4) == 0) continue;
+    auto* out = reinterpret_cast<std::uint32_t*>(frame.scanLine(row)) + look.left();
+    int first = 0, last = look.width() - 1;
+    if (same) {
+      while (in[first] == kept[first]) ++first;
+      while (in[last] == kept[last]) --last;
+    }
+    const int n = last - first + 1;
+    if (same && !change.coverageChanged)
+      for (int i = first; i <= last; ++i) {
+        const std::uint32_t alpha = perPixel ? in[i] >> 24 : 255;
+        if (((out[i] >> 24) == 0) != (ByteMul(alpha, constant) == 0)) {
+          change.coverageChanged = true;
+          break;
+        }
+      }
+    MultiplyRun(in + first, out + first, n, constant, perPixel ? 0 : 0xFF000000u, kept + first);
+    if (visible) visible->add(out, width, row);
+    top = std::min(top, row);
+    bottom = row;
+    left = std::min(left, look.left() + first);
+    right = std::max(right, look.left() + last);
+  }
+  if (same && bottom >= 0) change.area = QRect(QPoint(left, top), QPoint(right, bottom));
+  if (visible) change.visible = visible->take();
+  if (!change.area.isEmpty()) {
+    WindowSystem::Current().Present(*this, change.area, change.coverageChanged,
+                                    change.visible ? &*change.visible : nullptr);
+    if (SurfaceHook* hook = CurrentHook()) hook->Presented(*this, constant);
+  }
+  return true;
+}
+
+}  // namespace vy

@@ -1,0 +1,154 @@
+// The layered state of a top-level window: the frame it shows, what of it is
+// shown and hit, and how it moves and sizes from a press. Any top-level
+// widget can carry one: the layer's forms do, and so does the Qt face's
+// layered window. The window-system sides work on the widget's native window
+// and this state. Not installed; exported for the library's faces.
+#pragma once
+
+#include <QImage>
+#include <QPainterPath>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
+#include <cstdint>
+
+#include "platform/Bitmap.h"
+#include "platform/Export.h"
+#include "platform/internal/Bitmap.h"
+
+class QObject;
+class QPainter;
+class QWidget;
+
+namespace vy {
+
+class VY_API LayeredSurface {
+public:
+  // `window` is the top-level widget that carries the state, and outlives it.
+  explicit LayeredSurface(QWidget* window);
+  virtual ~LayeredSurface();
+  LayeredSurface(const LayeredSurface&) = delete;
+  LayeredSurface& operator=(const LayeredSurface&) = delete;
+
+  // The state that `widget` carries; null for none.
+  static LayeredSurface* Of(const QWidget* widget);
+  QWidget* surfaceWidget() const { return FWidget; }
+
+  // Whether the window shows only the frames it is handed (layered), rather
+  // than what it paints itself.
+  virtual bool isLayered() const { return FLayered; }
+  void setLayered(bool on);
+
+  // Makes the device pixels `area` of `source` the window's frame, with
+  // `constant` (0 to 255) applied to every pixel and, unless `perPixel`, the
+  // pixels taken as opaque. Only the pixels that differ from the frame shown
+  // before reach the window system. `history` is the bitmap the source comes
+  // from, if any: two sources assigned from the same bitmap differ only where
+  // either was touched since. False, with a warning, when no memory can be
+  // had for a frame of a new size: the window keeps its last frame.
+  bool present(const QImage& source, const QRect& area, std::uint32_t constant, bool perPixel,
+               const TBitmap::Impl* history = nullptr);
+  // Draws the frame under `region` (in the coordinates of `target`, the
+  // carrying widget or a widget inside it) onto `painter`, replacing what is
+  // there. Nothing while there is no frame.
+  void paintFrame(QPainter& painter, const QWidget* target, const QRegion& region) const;
+
+  // A region that clips what is shown and hit (in pixels), with its outline
+  // for other densities where it has one; cleared, none.
+  void setWindowRegion(const QRegion& region, const QPainterPath& outline);
+  void clearWindowRegion();
+
+  // Brings what the window system shows and hits of the window up to date.
+  void applyShape();
+  // Takes in a device pixel ratio other than the one last seen: the shape
+  // goes anew at it, and the carrier hears of it (surfaceScaleChanged).
+  virtual void followScale();
+
+  // Starts the interactive move (no edges) or the sizing from `edges`, for
+  // the press being handled, which landed at `pressScreenPos`. False when
+  // none could start.
+  bool startMoveOrSize(Qt::Edges edges, QPoint pressScreenPos);
+
+  // Companions: top-level widgets of the program's shown beside or over the
+  // window, wherever they are placed relative to it, and following it.
+  // Attach one before it is first shown; where the window system says so,
+  // show it only once the window is exposed.
+  void attachCompanion(QWidget& companion);
+  void placeCompanion(QWidget& companion, QPoint offset, QSize size);
+  static bool CompanionsWaitForExposure();
+  // A companion of `size` at `offset` from a window at `at`; sums beyond
+  // what a window can have are held at its limits.
+  static QRect CompanionGeometry(QPoint at, QPoint offset, QSize size);
+  // The farthest a window's corner is placed from the origin, and its
+  // largest size, in pixels.
+  static int Farthest();
+
+  // What of the window the window system hits, where it is told by region
+  // (in pixels); by default the native window's mask, which clips nothing
+  // the window paints.
+  virtual QRegion hitRegion() const;
+  virtual void setHitRegion(const QRegion& region);
+
+  // Where the window is and how large, as the program knows it.
+  virtual QRect surfaceGeometry() const;
+  // Where an interactive move or sizing puts the window.
+  virtual void setSurfaceGeometry(const QRect& geometry);
+  // The size the window takes when `size` is asked for.
+  virtual QSize constrainSurfaceSize(const QSize& size) const;
+  // The window system took the press's release for its own move or sizing;
+  // the carrier counts no button as held any more.
+  virtual void surfaceReleaseTaken() {}
+  // The device pixel ratio changed (followScale).
+  virtual void surfaceScaleChanged() {}
+
+  // The state the window-system sides keep; not for programs.
+
+  // The device pixels shown, the constant alpha applied; its device pixel
+  // ratio is the density it was composed at.
+  QImage frame;
+  QImage source;  // what the frame was made from, to find what changes
+  PixelPool framePool, sourcePool;
+  std::uint32_t sourceConstant = 255;
+  bool sourcePerPixel = true;
+  // The bitmap the source was assigned from, its generation then, and the
+  // device pixels touched on top (see TBitmap::Impl).
+  const void* sourceBase = nullptr;
+  std::uint64_t sourceBaseGeneration = 0;
+  QRect sourceTouched;
+  QRegion shownRegion;      // alpha > 0 pixels of the frame, in its device pixels (X11)
+  QRegion windowRegion;     // in pixels; empty: none
+  QPainterPath windowPath;  // the region's outline, where it has one
+  bool hasWindowRegion = false;
+  // The window region in device pixels at `scale`: rounded at that density
+  // where it has an outline.
+  QRegion deviceWindowRegion(double scale) const;
+  // What the window system was last given as the window's shape, and for
+  // which native window.
+  QRegion sentShape;
+  quintptr sentShapeWindow = 0;
+  bool shapeSent = false;
+  // What the window-system side keeps for this window beyond the above; a
+  // child of the widget, so it goes with it.
+  QObject* sideData = nullptr;
+  double knownScale = 0;  // the device pixel ratio last seen
+
+private:
+  QWidget* FWidget;
+  bool FLayered = false;
+};
+
+// Observes frames and interactive moves from outside the product: tests
+// count them, benchmarks time them. Not installed.
+class VY_API SurfaceHook {
+public:
+  virtual ~SurfaceHook() = default;
+  // A frame's changed pixels have been handed to the window system.
+  virtual void Presented(LayeredSurface&, std::uint32_t /*constant*/) {}
+  // False keeps the interactive move or sizing from starting (tests press
+  // without ever releasing).
+  virtual bool StartMoveOrSize(LayeredSurface&, Qt::Edges /*edges*/) { return true; }
+};
+// Installs the hook (null removes it); the caller keeps it alive meanwhile.
+VY_API void InstallSurfaceHook(SurfaceHook* hook);
+
+}  // namespace vy
