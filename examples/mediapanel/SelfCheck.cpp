@@ -32,8 +32,7 @@ QList<int> ints(QSignalSpy& spy) {
 int runSelfCheck(Panel& panel) {
   panel.move(50, 40);
   panel.show();
-  // The panel is the client area of its window.
-  QWindow* native = panel.window()->windowHandle();
+  QWindow* native = panel.windowHandle();
   if (!native || !QTest::qWaitForWindowExposed(native)) {
     std::printf("failed: the panel was not shown\n");
     return 1;
@@ -49,11 +48,13 @@ int runSelfCheck(Panel& panel) {
   const auto playlistWhere = [&] {
     const QRect r = panel.windowGeometry();
     const QRect list = panel.companionGeometry(panel.playlist());
-    const QPoint origin = panel.playlist()->window() == panel.window() ? QPoint() : r.topLeft();
-    return list == QRect(origin + QPoint(m.left(), m.top()),
+    return list == QRect(r.topLeft() + QPoint(m.left(), m.top()),
                          QSize(r.width() - m.left() - m.right(), r.height() - m.top() - m.bottom()));
   };
-  check(playlistWhere() && panel.playlist()->isVisible(), "the playlist is shown at its place");
+  // Where the playlist is a part of the panel's surface, it shows once the
+  // panel is on the screen.
+  check(QTest::qWaitFor([&] { return playlistWhere() && panel.playlist()->isVisible(); }, 2000),
+        "the playlist is shown at its place");
   panel.move(200, 150);
   check(panel.windowGeometry().topLeft() == QPoint(200, 150) && playlistWhere(), "the playlist follows a move");
   panel.resize(500, 360);
@@ -77,16 +78,13 @@ int runSelfCheck(Panel& panel) {
   QTest::mouseClick(native, Qt::LeftButton, {}, buttonCentre(0));
   check(ints(clicked) == QList<int>{0} && panel.playlist()->currentRow() == 0, "Previous goes back");
 
-  // Inside the panel (Wayland) the playlist has no close of its own.
-  if (panel.playlist()->window() != panel.window()) {
-    panel.playlist()->window()->close();
-    check(panel.playlist()->isVisible(), "the playlist does not close on its own");
-  }
+  panel.playlist()->close();
+  check(panel.playlist()->isVisible(), "the playlist does not close on its own");
 
   QTest::mouseMove(native, buttonCentre(3));
   QTest::qWait(300);
   QTest::mouseClick(native, Qt::LeftButton, {}, buttonCentre(3));
-  check(ints(clicked) == QList<int>{3} && !panel.window()->isVisible() && !panel.playlist()->isVisible(),
+  check(ints(clicked) == QList<int>{3} && !panel.isVisible() && !panel.playlist()->isVisible(),
         "Close closes the panel and its playlist");
 
   std::printf("%d passed, %d failed\n", passed, failed);

@@ -7,10 +7,10 @@
 #   run_e2e_mediapanel_wayland.sh BUILD_DIR PATH/TO/vyunderlay [SCALE]
 #
 # Weston places the panel where it likes: it is found on the screen by its
-# pixels. The playlist is drawn inside the panel's surface. Checked, in device
+# pixels. The playlist is a part of the panel's surface. Checked, in device
 # pixels: the panel's size and its playlist's place, the plate's alpha over
 # the window beneath, a click through the disc's hole and one on its ring, a
-# drag of the surface and one in the size zone (the playlist inside the
+# drag of the surface and one in the size zone (the playlist with the
 # panel, during and after each), the transport buttons and the close button;
 # at scale 2, that the panel is composed in device pixels. Prints one line
 # per check and "N passed, M failed"; exits non-zero when a check fails.
@@ -55,11 +55,13 @@ bring_back() {
   wait_until 5 eval 'shoot && locate' || fail "weston's window switcher brings the panel back" "$LOCATE_SEEN"
 }
 # placed_as X Y W H: the program's last "geometry" line tells the size, and
-# the playlist inside the panel at its margins. Where the panel is, only
-# weston knows.
+# the playlist at its margins from the place the program knows. Where the
+# panel is, only weston knows.
 placed_as() {
   PLACED_SEEN="the program: $(last_geometry)"
-  [[ "$(last_geometry)" =~ ^-?[0-9]+\ -?[0-9]+\ $3\ $4\ playlist\ 40\ 124\ $(($3 - 80))\ $(($4 - 152))$ ]]
+  local x y
+  read -r x y _ <<<"$(last_geometry)"
+  [[ "$(last_geometry)" =~ ^-?[0-9]+\ -?[0-9]+\ $3\ $4\ playlist\ $((x + 40))\ $((y + 124))\ $(($3 - 80))\ $(($4 - 152))$ ]]
 }
 
 OUT="$WORK/out.log"
@@ -67,7 +69,7 @@ OUT="$WORK/out.log"
 APP_PID=$! APP_STATUS=''
 WESTON_CLIENT_PIDS+=("$APP_PID")
 park
-NAME="the panel shows at scale $SCALE: 420 x 300 pixels, $((420 * DPR)) x $((300 * DPR)) device pixels, its playlist inside at (40, 124), 340 x 148"
+NAME="the panel shows at scale $SCALE: 420 x 300 pixels, $((420 * DPR)) x $((300 * DPR)) device pixels, its playlist at (40, 124) from it, 340 x 148"
 panel_up() { ! ended && shoot && locate && panel_there "$PX" "$PY" 420 300; }
 if wait_until 20 panel_up; then
   pass "$NAME ($LOCATE_SEEN)"
@@ -93,7 +95,7 @@ check_through
 DX=60 DY=40
 ((PX / DPR < 640)) || DX=-60
 ((PY / DPR < 300)) || DY=-40
-NAME="a drag of the surface by ($DX, $DY) moves the panel, its playlist inside along during the drag and after"
+NAME="a drag of the surface by ($DX, $DY) moves the panel, its playlist along during the drag and after"
 if drag 330 100 "$DX" "$DY" move; then pass "$NAME"; else fail "$NAME" "$DRAG_ERR"; fi
 NAME="a drag in the size zone at the bottom by (60, 40) sizes the panel to 480 x 340, its playlist to 400 x 188"
 if drag 398 287 60 40 size; then pass "$NAME"; else fail "$NAME" "$DRAG_ERR"; fi
