@@ -365,6 +365,20 @@ TEST_F(LayeredWindowTest, ItIsATopLevelWindowAsAnyOther) {
   EXPECT_TRUE(child.isWindow()) << "a parent makes no child widget of it";
 }
 
+TEST_F(LayeredWindowTest, NewWindowFlagsKeepTheCompanions) {
+  auto* playlist = new QListWidget;
+  window.addCompanion(playlist, QPoint(210, 0), QSize(100, 60));
+  settle();
+  // A new native window for the window; the companion's goes with it.
+  window.setWindowFlag(Qt::WindowStaysOnTopHint);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return playlist->isVisible(); }, 2000));
+  EXPECT_EQ(window.companionGeometry(playlist), QRect(window.pos() + QPoint(210, 0), QSize(100, 60)));
+  if (WaylandSide()) EXPECT_EQ(playlist->windowHandle()->parent(), window.windowHandle());
+  else EXPECT_EQ(playlist->windowHandle()->transientParent(), window.windowHandle());
+}
+
 TEST_F(LayeredWindowTest, ACompanionsTitleIsItsWindows) {
   auto* playlist = new QListWidget;
   window.addCompanion(playlist, QPoint(210, 0), QSize(100, 60));

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPlatformSurfaceEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/FormClient.h"
 #include "platform/internal/LayeredSurface.h"
 #include "widgets/internal/Conversions.h"
 
@@ -52,6 +54,7 @@ struct Companion {
   QMargins margins;  // kept from the window's edges when the size follows
   bool follows = false;
   bool closable = true;
+  bool corrected = false;  // put back to its place since the window's last place
 };
 
 class LayeredWindowPrivate : public LayeredSurface {
@@ -73,6 +76,9 @@ public:
   QSize companionSize(const Companion& c) const;
   void place(Companion& c);
   void showCompanions();
+  // Before the native window goes, and once a new one is there.
+  void detachCompanions();
+  void attachCompanions();
   void watch(QObject* object);
   void pressed(QMouseEvent* event);
   Companion* find(QWidget* widget) const;
@@ -90,6 +96,7 @@ public:
   bool composing = false;  // paints go into the frame, not onto the screen
   bool dying = false;
   bool takingOpacity = false;
+  bool detached = false;  // companions have left a native window that went
   QTimer frameTimer;
   QImage composed;  // kept from frame to frame
   QRect toldGeometry;
@@ -153,7 +160,10 @@ void LayeredWindowPrivate::applyLimits() {
 
 void LayeredWindowPrivate::geometryChanged() {
   if (dying) return;
-  for (auto& c : companions) place(*c);
+  for (auto& c : companions) {
+    c->corrected = false;
+    place(*c);
+  }
   const QRect now = q->geometry();
   if (told && now == toldGeometry) return;
   told = true;
@@ -186,6 +196,28 @@ void LayeredWindowPrivate::showCompanions() {
     c->widget->show();
     c->widget->raise();
   }
+}
+
+void LayeredWindowPrivate::detachCompanions() {
+  for (auto& c : companions) {
+    QWidget* w = c->widget;
+    if (!w) continue;
+    w->hide();
+    if (QWindow* window = w->windowHandle(); window && window->parent() == q->windowHandle()) window->setParent(nullptr);
+  }
+  detached = true;
+}
+
+void LayeredWindowPrivate::attachCompanions() {
+  detached = false;
+  for (auto& c : companions)
+    if (c->widget) {
+      attachCompanion(*c->widget);
+      place(*c);
+    }
+  QPointer<LayeredWindow> alive(q);
+  QMetaObject::invokeMethod(
+      q, [alive] { if (alive && alive->d) alive->d->showCompanions(); }, Qt::QueuedConnection);
 }
 
 void LayeredWindowPrivate::watch(QObject* object) {
@@ -484,9 +516,12 @@ bool LayeredWindow::event(QEvent* e) {
       // A native window made anew: its shape, and its opacity taken into
       // the frames.
       if (QWindow* window = windowHandle(); window && window != d->watchedWindow) {
+        const bool again = !d->watchedWindow.isNull() || d->detached;
         d->watchedWindow = window;
         window->installEventFilter(this);
         connect(window, &QWindow::opacityChanged, this, [this] { d->takeOpacity(); });
+        // Companions belong to the new window as they did to the old one.
+        if (again) d->attachCompanions();
       }
       d->takeOpacity();
       d->applyShape();
@@ -497,6 +532,18 @@ bool LayeredWindow::event(QEvent* e) {
       break;
     case QEvent::ScreenChangeInternal:
       d->followScale();
+      break;
+    case QEvent::WindowStateChange:
+      // Where the window system places windows and nothing minimized this
+      // one (no window manager), it is not minimized: it is on the screen.
+      if (isMinimized() && ProgramPlacesWindows()) {
+        QPointer<LayeredWindow> alive(this);
+        QTimer::singleShot(500, this, [alive] {
+          if (alive && alive->isMinimized() && alive->isVisible() && alive->windowHandle() &&
+              alive->windowHandle()->isExposed())
+            alive->setWindowState(alive->windowState() & ~Qt::WindowMinimized);
+        });
+      }
       break;
     case QEvent::WindowActivate:
       for (auto& c : d->companions)
@@ -511,6 +558,11 @@ bool LayeredWindow::event(QEvent* e) {
 bool LayeredWindow::eventFilter(QObject* watched, QEvent* e) {
   if (!d || d->dying) return false;
   if (watched == d->watchedWindow) {
+    // The native window goes (new window flags make a new one): companions
+    // that are parts of it leave it first, or they would go with it.
+    if (e->type() == QEvent::PlatformSurface &&
+        static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+      d->detachCompanions();
     // Where companions wait for the window to be on the screen.
     if (e->type() == QEvent::Expose) {
       QPointer<LayeredWindow> alive(this);
@@ -520,10 +572,24 @@ bool LayeredWindow::eventFilter(QObject* watched, QEvent* e) {
     return false;
   }
   if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && d->find(widget)) {
+    Companion* c = d->find(widget);
     // A companion's own close request, from the window manager.
-    if (e->type() == QEvent::Close && !d->find(widget)->closable && isVisible()) {
+    if (e->type() == QEvent::Close && !c->closable && isVisible()) {
       e->ignore();
       return true;
+    }
+    // Moved or sized by someone else (a window manager's late answer to an
+    // earlier place): back to its place, once for each place of the window.
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !c->corrected && widget->isVisible() &&
+        ProgramPlacesWindows() && widget->geometry() != companionGeometry(widget)) {
+      c->corrected = true;
+      QPointer<QWidget> companion(widget);
+      QMetaObject::invokeMethod(
+          this,
+          [this, companion] {
+            if (Companion* again = companion ? d->find(companion) : nullptr) d->place(*again);
+          },
+          Qt::QueuedConnection);
     }
     return false;
   }

@@ -516,7 +516,7 @@ void X11WindowSystem::AttachCompanion(QWidget& companion, LayeredSurface& owner)
 
 void X11WindowSystem::PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) {
   const QRect at = CompanionGeometry(owner.surfaceGeometry().topLeft(), offset, size);
-  if (companion.geometry() != at) companion.setGeometry(at);
+  companion.setGeometry(at);
   if (FReal) DevicePlacement::Instance().placed(&companion, at.topLeft());
   if (FReal && companion.isVisible()) companion.raise();
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the library from a build folder into a scratch prefix and builds one
-# of the example programs (examples/EXAMPLE) against that installed package
-# alone: through its CMake package, or through pkg-config and the compiler
-# alone.
+# of the example programs (examples/EXAMPLE, or the program in the folder
+# EXAMPLE names) against that installed package alone: through its CMake
+# package, or through pkg-config and the compiler alone.
 #
 #   build.sh BUILD_DIR WORK EXAMPLE [cmake|pkg-config]
 #
@@ -12,7 +12,12 @@ build_dir=$(readlink -f "$1")
 work=$(readlink -f "$2")
 example=$3
 way=${4:-cmake}
-source_dir=$(readlink -f "$(dirname "$0")/../../examples/$example")
+if [ -d "$example" ]; then
+  source_dir=$(readlink -f "$example")
+  example=$(basename "$source_dir")
+else
+  source_dir=$(readlink -f "$(dirname "$0")/../../examples/$example")
+fi
 [ -f "$source_dir/CMakeLists.txt" ] || { echo "build.sh: no example $example" >&2; exit 2; }
 # The program's name, as its CMake build names it.
 name=$(sed -n 's/^add_executable(\([A-Za-z0-9_]*\).*/\1/p' "$source_dir/CMakeLists.txt" | head -n1)
