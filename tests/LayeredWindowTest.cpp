@@ -433,12 +433,12 @@ TEST_F(LayeredWindowTest, OpacityAppliesOnTopFromEitherSetter) {
   settle();
   EXPECT_EQ(record.lastConstant, 128u);
   EXPECT_NEAR(centreAlpha(), 128, 1);
-  EXPECT_NEAR(window.windowOpacity(), window.opacity(), 1.0 / 255);
   window.setWindowOpacity(0.25);
   settle();
   EXPECT_NEAR(window.opacity(), 0.25, 0.01);
   EXPECT_NEAR(centreAlpha(), 64, 1) << "Qt's own setter reaches the frames";
-  EXPECT_EQ(window.windowHandle()->opacity(), 1) << "and not the window system, which would apply it twice";
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    EXPECT_EQ(window.windowHandle()->opacity(), 1) << "and not the window system, which would apply it twice";
 }
 
 // Values that no window can have get an answer, and the window goes on

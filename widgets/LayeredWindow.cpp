@@ -32,6 +32,10 @@ QSize ScreensSize() {
   return screen->virtualSize().boundedTo(QSize(farthest, farthest)).expandedTo(QSize(1, 1));
 }
 
+// Whether the toolkit's platform keeps a window's opacity (its X11 platform
+// does; the others say on the console that they cannot).
+bool ToolkitKeepsWindowOpacity() { return QGuiApplication::platformName().startsWith(QLatin1String("xcb")); }
+
 // Where a window of `size` asked to go to `at` is held: with at least one
 // pixel on the screens, so that it can be seen and reached, and far from
 // where sums of places and sizes would overflow.
@@ -88,6 +92,7 @@ public:
   LayeredWindow* q;
   QImage picture;
   qreal opacity = 1;
+  qreal seenWindowOpacity = 1;  // windowOpacity() as last taken
   bool movable = true;
   int sizeZone = 0;
   Qt::Edges sizeEdges = Qt::RightEdge | Qt::BottomEdge;
@@ -268,12 +273,14 @@ void LayeredWindowPrivate::takeOpacity() {
   // The toolkit keeps the window's opacity in steps of 1/255, rounded down:
   // a value that rounds to the one taken last is that one.
   const qreal level = q->windowOpacity();
-  if (QWindow* window = q->windowHandle(); window && window->opacity() != 1 && !takingOpacity) {
+  if (QWindow* window = q->windowHandle();
+      window && window->opacity() != 1 && !takingOpacity && ToolkitKeepsWindowOpacity()) {
     takingOpacity = true;
     window->setOpacity(1);
     takingOpacity = false;
   }
-  if (level <= opacity && opacity - level < 1.0 / 255) return;
+  if (level <= seenWindowOpacity && seenWindowOpacity - level < 1.0 / 255) return;
+  seenWindowOpacity = level;
   opacity = level;
   requestFrame();
   Q_EMIT q->opacityChanged(level);
@@ -338,7 +345,12 @@ void LayeredWindow::setOpacity(qreal opacity) {
   opacity = std::clamp(opacity, 0.0, 1.0);
   if (opacity == d->opacity) return;
   d->opacity = opacity;
-  setWindowOpacity(opacity);
+  // Where the toolkit keeps a window's opacity, windowOpacity() tells the
+  // same; elsewhere it would only say on the console that it cannot.
+  if (ToolkitKeepsWindowOpacity()) {
+    setWindowOpacity(opacity);
+    d->seenWindowOpacity = windowOpacity();
+  }
   d->requestFrame();
   Q_EMIT opacityChanged(opacity);
 }

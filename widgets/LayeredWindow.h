@@ -80,9 +80,11 @@ public:
   QImage picture() const;
   void setPicture(const QImage& picture);
 
-  // The window's opacity, applied to every pixel on top of its own alpha:
-  // the same as windowOpacity(), set by either setter. Held within 0 to 1;
-  // a value that is not a number leaves it as it was.
+  // The window's opacity, applied to every pixel on top of its own alpha,
+  // in the frames themselves: set by this setter or by setWindowOpacity().
+  // Held within 0 to 1; a value that is not a number leaves it as it was.
+  // On X11 windowOpacity() tells the same; on other platforms the toolkit
+  // keeps no window opacity, and this setter leaves windowOpacity() alone.
   qreal opacity() const;
   void setOpacity(qreal opacity);
 
