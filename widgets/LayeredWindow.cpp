@@ -32,6 +32,16 @@ QSize ScreensSize() {
   return screen->virtualSize().boundedTo(QSize(farthest, farthest)).expandedTo(QSize(1, 1));
 }
 
+// The size of a widget's rectangle, also after a place so far out that the
+// toolkit's right and bottom edges wrapped around: taken modulo 2^32, as the
+// toolkit's sums wrap, which gives back the size itself.
+QSize SizeOf(const QRect& r) {
+  const auto span = [](int first, int last) {
+    return static_cast<int>(static_cast<unsigned>(last) - static_cast<unsigned>(first) + 1u);
+  };
+  return QSize(span(r.left(), r.right()), span(r.top(), r.bottom()));
+}
+
 // Whether the toolkit's platform keeps a window's opacity (its X11 platform
 // does; the others say on the console that they cannot).
 bool ToolkitKeepsWindowOpacity() { return QGuiApplication::platformName().startsWith(QLatin1String("xcb")); }
@@ -471,7 +481,7 @@ void LayeredWindow::setVisible(bool visible) {
     return;
   }
   // A place asked for before the window is shown is held as any other.
-  if (const QPoint held = HeldPlace(pos(), size()); held != pos()) move(held);
+  if (const QPoint held = HeldPlace(pos(), SizeOf(geometry())); held != pos()) move(held);
   // The first frame is there before the window is first painted.
   d->frameTimer.stop();
   d->compose();
@@ -500,7 +510,7 @@ void LayeredWindow::mousePressEvent(QMouseEvent* e) {
 }
 
 void LayeredWindow::moveEvent(QMoveEvent* e) {
-  if (const QPoint held = HeldPlace(pos(), size()); held != pos()) {
+  if (const QPoint held = HeldPlace(pos(), SizeOf(geometry())); held != pos()) {
     move(held);
     return;
   }
