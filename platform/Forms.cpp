@@ -139,7 +139,8 @@ void FormWidget::pressedInside() {
   if (TForm* f = form()) f->RaiseOwnedWindows();
 }
 
-void FormWidget::paintEvent(QPaintEvent*) {
+void FormWidget::paintEvent(QPaintEvent* e) {
+  painted(e->region());
   TForm* f = form();
   if (!f) return;
   // Some platforms change the ratio with no event to say so.

@@ -19,8 +19,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSurface, "vy.surface")
 
-QHash<const QWidget*, LayeredSurface*>& Surfaces() {
-  static QHash<const QWidget*, LayeredSurface*> surfaces;
+QHash<const QObject*, LayeredSurface*>& Surfaces() {
+  static QHash<const QObject*, LayeredSurface*> surfaces;
   return surfaces;
 }
 
@@ -35,9 +35,48 @@ void InstallSurfaceHook(SurfaceHook* hook) { CurrentHook() = hook; }
 
 LayeredSurface::LayeredSurface(QWidget* window) : FWidget(window) { Surfaces().insert(window, this); }
 
-LayeredSurface::~LayeredSurface() { Surfaces().remove(FWidget); }
+LayeredSurface::LayeredSurface(QWindow* window) : FWindow(window) { Surfaces().insert(window, this); }
+
+LayeredSurface::~LayeredSurface() { Surfaces().remove(surfaceObject()); }
 
 LayeredSurface* LayeredSurface::Of(const QWidget* widget) { return widget ? Surfaces().value(widget) : nullptr; }
+
+QWindow* LayeredSurface::surfaceWindow() const { return FWidget ? FWidget->windowHandle() : FWindow; }
+
+QObject* LayeredSurface::surfaceObject() const {
+  if (FWidget) return FWidget;
+  return FWindow;
+}
+
+double LayeredSurface::surfaceScale() const {
+  return FWidget ? FWidget->devicePixelRatioF() : FWindow->devicePixelRatio();
+}
+
+bool LayeredSurface::surfaceOnScreen() const {
+  if (FWidget)
+    return FWidget->testAttribute(Qt::WA_WState_Created) && FWidget->testAttribute(Qt::WA_Mapped) &&
+           FWidget->isVisible();
+  return FWindow->handle() && FWindow->isVisible() && FWindow->isExposed();
+}
+
+bool LayeredSurface::surfaceVisible() const { return FWidget ? FWidget->isVisible() : FWindow->isVisible(); }
+
+void LayeredSurface::grabSurfacePointer(bool on) {
+  if (FWidget) {
+    if (on)
+      FWidget->grabMouse();
+    else
+      FWidget->releaseMouse();
+  } else {
+    FWindow->setMouseGrabEnabled(on);
+  }
+}
+
+void LayeredSurface::repaintSurface(const QRegion& region) {
+  if (FWidget) FWidget->update(region);
+}
+
+void LayeredSurface::painted(const QRegion& region) { WindowSystem::Current().Painted(*this, region); }
 
 void LayeredSurface::setLayered(bool on) {
   FLayered = on;
@@ -67,7 +106,7 @@ void LayeredSurface::clearWindowRegion() {
 void LayeredSurface::applyShape() { WindowSystem::Current().ApplyShape(*this); }
 
 void LayeredSurface::followScale() {
-  const double scale = FWidget->devicePixelRatioF();
+  const double scale = surfaceScale();
   if (scale == knownScale) return;
   const double before = knownScale != 0 ? knownScale : DeviceScale();
   knownScale = scale;
@@ -76,21 +115,27 @@ void LayeredSurface::followScale() {
 }
 
 QRegion LayeredSurface::hitRegion() const {
-  const QWindow* window = FWidget->windowHandle();
+  const QWindow* window = surfaceWindow();
   return window ? window->mask() : QRegion();
 }
 
 void LayeredSurface::setHitRegion(const QRegion& region) {
-  FWidget->winId();
-  if (QWindow* window = FWidget->windowHandle()) window->setMask(region);
+  if (FWidget) FWidget->winId();
+  if (QWindow* window = surfaceWindow()) window->setMask(region);
 }
 
-QRect LayeredSurface::surfaceGeometry() const { return FWidget->geometry(); }
+QRect LayeredSurface::surfaceGeometry() const { return FWidget ? FWidget->geometry() : FWindow->geometry(); }
 
-void LayeredSurface::setSurfaceGeometry(const QRect& geometry) { FWidget->setGeometry(geometry); }
+void LayeredSurface::setSurfaceGeometry(const QRect& geometry) {
+  if (FWidget)
+    FWidget->setGeometry(geometry);
+  else
+    FWindow->setGeometry(geometry);
+}
 
 QSize LayeredSurface::constrainSurfaceSize(const QSize& size) const {
-  return size.expandedTo(FWidget->minimumSize()).boundedTo(FWidget->maximumSize());
+  if (FWidget) return size.expandedTo(FWidget->minimumSize()).boundedTo(FWidget->maximumSize());
+  return size.expandedTo(FWindow->minimumSize()).boundedTo(FWindow->maximumSize());
 }
 
 bool LayeredSurface::startMoveOrSize(Qt::Edges edges, QPoint pressScreenPos) {
@@ -112,8 +157,17 @@ QRect LayeredSurface::CompanionGeometry(QPoint at, QPoint offset, QSize size) {
 
 int LayeredSurface::Farthest() { return WindowSystem::kFarthest; }
 
+void LayeredSurface::paintFrame(QPainter& painter, const QRegion& region) const {
+  if (frame.isNull()) return;
+  painter.save();
+  painter.setClipRegion(region);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(QPoint(), frame);
+  painter.restore();
+}
+
 void LayeredSurface::paintFrame(QPainter& painter, const QWidget* target, const QRegion& region) const {
-  if (frame.isNull() || !target || (target != FWidget && !FWidget->isAncestorOf(target))) return;
+  if (frame.isNull() || !target || !FWidget || (target != FWidget && !FWidget->isAncestorOf(target))) return;
   painter.save();
   painter.setClipRegion(region);
   painter.setCompositionMode(QPainter::CompositionMode_Source);

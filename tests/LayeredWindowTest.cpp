@@ -11,6 +11,7 @@
 #include <vy/widgets/LayeredWindow.h>
 #include <vy/widgets/TabStrip.h>
 
+#include <QRasterWindow>
 #include <QWindow>
 #include <climits>
 #include <cmath>
@@ -501,4 +502,55 @@ TEST_F(LayeredWindowTest, BadValuesAreHeldAndTheWindowLivesOn) {
   EXPECT_EQ(shown()->frame.size(), QSize(220, 140) * window.devicePixelRatioF());
   EXPECT_LE(window.companionGeometry(far).width(), (1 << 24) - 1);
   EXPECT_EQ(window.companionGeometry(wide).width(), 0);
+}
+
+namespace {
+
+// A plain window of the toolkit's, no widget, carrying the layered state: it
+// paints the frames it is handed.
+class PlainLayeredWindow : public QRasterWindow, public LayeredSurface {
+public:
+  PlainLayeredWindow() : LayeredSurface(static_cast<QWindow*>(this)) {
+    QSurfaceFormat f = format();
+    f.setAlphaBufferSize(8);
+    setFormat(f);
+  }
+  bool isLayered() const override { return true; }
+  void repaintSurface(const QRegion& region) override { update(region); }
+  QRegion paintedRegion;
+
+protected:
+  void paintEvent(QPaintEvent* e) override {
+    painted(e->region());
+    paintedRegion += e->region();
+    QPainter painter(this);
+    paintFrame(painter, e->region());
+  }
+};
+
+}  // namespace
+
+TEST(LayeredSurfaceOnAWindow, APlainWindowShowsItsFramesAndIsHitByThem) {
+  PlainLayeredWindow window;
+  window.resize(100, 80);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const double scale = window.devicePixelRatio();
+  // Its upper half shows, its lower half is a hole.
+  QImage frame(QSize(100, 80) * scale, QImage::Format_ARGB32_Premultiplied);
+  frame.setDevicePixelRatio(scale);
+  frame.fill(Qt::transparent);
+  QPainter(&frame).fillRect(QRect(0, 0, 100, 40), Qt::red);
+  window.paintedRegion = QRegion();
+  ASSERT_TRUE(window.present(frame, frame.rect(), 255, true));
+  QTest::qWait(400);  // on Wayland the exact region replaces the coarse one
+  EXPECT_TRUE(window.paintedRegion.contains(QPoint(50, 20))) << "the window paints the frame where it changed";
+  EXPECT_EQ(window.frame.pixel(QPoint(50, 20) * scale), 0xFFFF0000u);
+  if (WaylandSide()) {
+    EXPECT_TRUE(window.mask().contains(QPoint(50, 20)));
+    EXPECT_FALSE(window.mask().contains(QPoint(50, 60))) << "presses in the hole go through";
+  } else {
+    EXPECT_TRUE(window.shownRegion.contains(QPoint(50, 20) * scale));
+    EXPECT_FALSE(window.shownRegion.contains(QPoint(50, 60) * scale)) << "the hole is cut out";
+  }
 }

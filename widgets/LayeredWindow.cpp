@@ -496,6 +496,7 @@ void LayeredWindow::paintEvent(QPaintEvent* e) {
   if (d->composing) return;
   // On the screen the window shows its frame; a paint asked for means that
   // something may have changed.
+  d->painted(e->region());
   QPainter painter(this);
   d->paintFrame(painter, this, e->region());
   d->requestFrame();

@@ -1,8 +1,9 @@
 // The layered state of a top-level window: the frame it shows, what of it is
 // shown and hit, and how it moves and sizes from a press. Any top-level
-// widget can carry one: the layer's forms do, and so does the Qt face's
-// layered window. The window-system sides work on the widget's native window
-// and this state. Not installed; exported for the library's faces.
+// window can carry one, a widget's or a window of its own: the layer's forms
+// do, so does the Qt face's layered window, and a plain QWindow that paints
+// the frame can. The window-system sides work on the native window and this
+// state. Not installed; exported for the library's faces.
 #pragma once
 
 #include <QImage>
@@ -19,20 +20,42 @@
 class QObject;
 class QPainter;
 class QWidget;
+class QWindow;
 
 namespace vy {
 
 class VY_API LayeredSurface {
 public:
-  // `window` is the top-level widget that carries the state, and outlives it.
+  // `window` is the top-level widget, or the window, that carries the state,
+  // and outlives it. A window of its own paints the frame itself
+  // (repaintSurface, painted, paintFrame).
   explicit LayeredSurface(QWidget* window);
+  explicit LayeredSurface(QWindow* window);
   virtual ~LayeredSurface();
   LayeredSurface(const LayeredSurface&) = delete;
   LayeredSurface& operator=(const LayeredSurface&) = delete;
 
   // The state that `widget` carries; null for none.
   static LayeredSurface* Of(const QWidget* widget);
+  // The carrying widget; null where a window of its own carries the state.
   QWidget* surfaceWidget() const { return FWidget; }
+  // The native window; null before it is made.
+  QWindow* surfaceWindow() const;
+  // The widget or the window: what the sides' own state for it goes with.
+  QObject* surfaceObject() const;
+  double surfaceScale() const;
+  // Whether the window is made, mapped and shown.
+  bool surfaceOnScreen() const;
+  bool surfaceVisible() const;
+  // While on, pointer events go to the window wherever the pointer is.
+  void grabSurfacePointer(bool on);
+
+  // Repaints `region` (pixels) of the window from the frame; a widget is
+  // asked to update it.
+  virtual void repaintSurface(const QRegion& region);
+  // The carrier is about to paint `region` (pixels) of its window from the
+  // frame into the toolkit's store; its paint calls this first.
+  void painted(const QRegion& region);
 
   // Whether the window shows only the frames it is handed (layered), rather
   // than what it paints itself.
@@ -52,6 +75,8 @@ public:
   // carrying widget or a widget inside it) onto `painter`, replacing what is
   // there. Nothing while there is no frame.
   void paintFrame(QPainter& painter, const QWidget* target, const QRegion& region) const;
+  // The same onto the carrying window's own paint device.
+  void paintFrame(QPainter& painter, const QRegion& region) const;
 
   // A region that clips what is shown and hit (in pixels), with its outline
   // for other densities where it has one; cleared, none.
@@ -133,7 +158,8 @@ public:
   double knownScale = 0;  // the device pixel ratio last seen
 
 private:
-  QWidget* FWidget;
+  QWidget* FWidget = nullptr;
+  QWindow* FWindow = nullptr;  // the carrier, where it is a window of its own
   bool FLayered = false;
 };
 

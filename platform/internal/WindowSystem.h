@@ -83,6 +83,9 @@ public:
   // `visible` holds those pixels for a new frame where the side wants them,
   // and is null otherwise.
   virtual void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible) = 0;
+  // The carrier is about to paint `region` (pixels) of the surface's window
+  // from its frame into the toolkit's store.
+  virtual void Painted(LayeredSurface& /*surface*/, const QRegion& /*region*/) {}
   // Brings what the window system shows and hits of the window up to date
   // with its frame and window region.
   virtual void ApplyShape(LayeredSurface& surface) = 0;

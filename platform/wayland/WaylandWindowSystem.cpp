@@ -116,7 +116,7 @@ namespace {
 class HitState : public QObject {
 public:
   explicit HitState(LayeredSurface& surface)
-      : QObject(surface.surfaceWidget()), FSurface(surface) {
+      : QObject(surface.surfaceObject()), FSurface(surface) {
     FSettle.setSingleShot(true);
     FSettle.setInterval(kSettleMs);
     connect(&FSettle, &QTimer::timeout, this, [this] {
@@ -175,11 +175,19 @@ void WaylandWindowSystem::Present(LayeredSurface& surface, const QRect& changed,
     HitState::Of(surface).coverageChanged();
     ApplyShape(surface);
   }
-  surface.surfaceWidget()->update(ToLogical(changed, surface.frame.devicePixelRatio()));
+  surface.repaintSurface(ToLogical(changed, surface.frame.devicePixelRatio()));
 }
 
 void WaylandWindowSystem::ApplyShape(LayeredSurface& surface) {
-  QWidget& widget = *surface.surfaceWidget();
+  QWidget* carrier = surface.surfaceWidget();
+  if (!carrier) {
+    // A window of its own: what is hit is the frame's visible pixels.
+    if (!surface.isLayered() || surface.frame.isNull()) return;
+    HitState& state = HitState::Of(surface);
+    state.send(state.frameHit.isEmpty() ? QRegion(-1, -1, 1, 1) : state.frameHit);
+    return;
+  }
+  QWidget& widget = *carrier;
   if (LayeredSurface* host = HostOf(&widget)) {
     // Inside the main window a region clips what is drawn as well as what is
     // hit; the host's input region takes it in.
@@ -218,7 +226,7 @@ void WaylandWindowSystem::ApplyShape(LayeredSurface& surface) {
 }
 
 bool WaylandWindowSystem::StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint) {
-  QWindow* window = surface.surfaceWidget()->window()->windowHandle();
+  QWindow* window = surface.surfaceWidget() ? surface.surfaceWidget()->window()->windowHandle() : surface.surfaceWindow();
   if (!window) return false;
   // Only the compositor moves a window, and only for the press being handled.
   const bool started = edges ? window->startSystemResize(edges) : window->startSystemMove();
@@ -262,11 +270,10 @@ void WaylandWindowSystem::AttachCompanion(QWidget& companion, LayeredSurface& ow
   // The companion's window becomes a child of the owner's: a subsurface,
   // drawn from its own buffer beside or over the owner, hit where it is, and
   // moved with the owner by the compositor.
-  QWidget* ownerWidget = owner.surfaceWidget();
-  ownerWidget->winId();
+  if (QWidget* ownerWidget = owner.surfaceWidget()) ownerWidget->winId();
   companion.winId();
   QWindow* window = companion.windowHandle();
-  QWindow* parent = ownerWidget->windowHandle();
+  QWindow* parent = owner.surfaceWindow();
   if (window && parent && window->parent() != parent) window->setParent(parent);
 }
 

@@ -50,17 +50,17 @@ QRect Dragged(const QRect& start, Qt::Edges edges, QPoint delta, Constrain const
 class InteractiveDrag : public QObject {
 public:
   InteractiveDrag(LayeredSurface& surface, Qt::Edges edges, QPoint pressAt)
-      : FSurface(surface), FEdges(edges), FWidget(surface.surfaceWidget()), FStartCursor(pressAt) {}
+      : FSurface(surface), FEdges(edges), FCarrier(surface.surfaceObject()), FStartCursor(pressAt) {}
 
   // Starts following the pointer; false when no button is held, in which
   // case nothing happens.
   bool start() {
-    if (!FWidget || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
+    if (!FCarrier || QGuiApplication::mouseButtons() == Qt::NoButton) return false;
     // Measured from where the press landed: on a busy machine the pointer
     // may have moved on by the time the press is handled.
     FStart = FSurface.surfaceGeometry();
     qApp->installEventFilter(this);
-    FWidget->grabMouse();
+    FSurface.grabSurfacePointer(true);
     return true;
   }
 
@@ -68,7 +68,7 @@ public:
     if (FFinished) return;
     FFinished = true;
     qApp->removeEventFilter(this);
-    if (FWidget) FWidget->releaseMouse();
+    if (FCarrier) FSurface.grabSurfacePointer(false);
     deleteLater();
   }
 
@@ -85,7 +85,7 @@ protected:
         return false;
       case QEvent::Hide:
       case QEvent::Close:
-        if (!FWidget || !FWidget->isVisible()) finish();
+        if (!FCarrier || !FSurface.surfaceVisible()) finish();
         return false;
       default:
         return false;
@@ -95,8 +95,8 @@ protected:
 private:
   void follow(QPoint cursor) {
     if (FFinished) return;
-    // The window goes with its surface.
-    if (!FWidget) {
+    // The surface goes with its carrier.
+    if (!FCarrier) {
       finish();
       return;
     }
@@ -107,9 +107,9 @@ private:
     if (to != now) FSurface.setSurfaceGeometry(to);
   }
 
-  LayeredSurface& FSurface;  // lives as long as its widget
+  LayeredSurface& FSurface;  // lives as long as its carrier
   Qt::Edges FEdges;
-  QPointer<QWidget> FWidget;
+  QPointer<QObject> FCarrier;
   QPoint FStartCursor;
   QRect FStart;
   bool FFinished = false;
@@ -164,14 +164,16 @@ bool TakesFramePixels(xcb_connection_t* c, xcb_window_t window) {
 // what it holds.
 class Uploads : public QObject {
 public:
-  explicit Uploads(QWidget& widget) : QObject(&widget), FWidget(widget) { widget.installEventFilter(this); }
+  explicit Uploads(LayeredSurface& surface) : QObject(surface.surfaceObject()), FSurface(surface) {}
 
   ~Uploads() override { release(); }
 
-  // Ready to upload to the widget's native window; false when its pixels are
-  // not the frame's.
+  // Ready to upload to the surface's native window; false when its pixels
+  // are not the frame's.
   bool prepare(xcb_connection_t* c) {
-    const auto window = static_cast<xcb_window_t>(FWidget.winId());
+    QWindow* handle = FSurface.surfaceWindow();
+    if (!handle) return false;
+    const auto window = static_cast<xcb_window_t>(handle->winId());
     if (window == FWindow) return FUsable;
     release();
     FConnection = c;
@@ -181,7 +183,7 @@ public:
       FGc = xcb_generate_id(c);
       xcb_create_gc(c, FGc, window, 0, nullptr);
     }
-    if (QWindow* handle = FWidget.windowHandle(); handle && handle != FHandle) {
+    if (handle != FHandle) {
       if (FHandle) FHandle->removeEventFilter(this);
       FHandle = handle;
       handle->installEventFilter(this);
@@ -214,21 +216,24 @@ public:
     FStale += area;
   }
 
+  // The carrier paints `region` (pixels) into the toolkit's store: what it
+  // covers is there anew; what lies beyond the window after it shrank is of
+  // no concern.
+  void painted(const QRegion& region) {
+    if (FStale.isEmpty()) return;
+    const QRegion stale = ToLogical(FStale, FSurface.surfaceScale());
+    const QRect all(QPoint(0, 0), FSurface.surfaceGeometry().size());
+    if (((stale - region) & all).isEmpty()) FStale = QRegion();
+  }
+
 protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    // Every event of the widget passes here (the pointer's among them): only
-    // two kinds are looked at further.
-    const bool expose = e->type() == QEvent::Expose && watched == FHandle;
-    const bool paint = e->type() == QEvent::Paint && watched == &FWidget;
-    if ((!expose && !paint) || FStale.isEmpty()) return false;
-    const QRegion stale = ToLogical(FStale, FWidget.devicePixelRatioF());
-    if (expose) {
-      FWidget.update(stale);
-    } else {
-      // What this paint covers is in the backing store anew; what lies
-      // beyond the window after it shrank is of no concern.
-      if (((stale - static_cast<QPaintEvent*>(e)->region()) & FWidget.rect()).isEmpty()) FStale = QRegion();
-    }
+    // Every event of the window passes here (the pointer's among them): only
+    // exposes are looked at further. The toolkit's store holds older pixels
+    // where the side uploaded, so they are painted anew before it answers an
+    // expose with what it holds.
+    if (e->type() != QEvent::Expose || watched != FHandle || FStale.isEmpty()) return false;
+    FSurface.repaintSurface(ToLogical(FStale, FSurface.surfaceScale()));
     return false;
   }
 
@@ -241,7 +246,7 @@ private:
     FStale = QRegion();
   }
 
-  QWidget& FWidget;
+  LayeredSurface& FSurface;  // lives as long as its carrier, which owns this
   xcb_connection_t* FConnection = nullptr;
   xcb_window_t FWindow = 0;
   xcb_gcontext_t FGc = 0;
@@ -254,18 +259,16 @@ private:
 // Uploads `changed` of the widget's frame straight to its window where that
 // is the cheaper way; false when the toolkit is to show it.
 bool Upload(LayeredSurface& surface, const QRect& changed) {
-  QWidget& widget = *surface.surfaceWidget();
   const QImage& frame = surface.frame;
   if (static_cast<qint64>(changed.width()) * changed.height() > kUploadPixels) return false;
   // An unmapped window is painted whole by the toolkit when it is shown.
-  if (!widget.testAttribute(Qt::WA_WState_Created) || !widget.testAttribute(Qt::WA_Mapped) || !widget.isVisible())
-    return false;
+  if (!surface.surfaceOnScreen()) return false;
   // A frame of another density is shown scaled.
-  if (frame.devicePixelRatio() != widget.devicePixelRatioF() || frame.format() != QImage::Format_ARGB32_Premultiplied)
+  if (frame.devicePixelRatio() != surface.surfaceScale() || frame.format() != QImage::Format_ARGB32_Premultiplied)
     return false;
   xcb_connection_t* c = Connection();
   if (!c) return false;
-  if (!surface.sideData) surface.sideData = new Uploads(widget);
+  if (!surface.sideData) surface.sideData = new Uploads(surface);
   auto* uploads = static_cast<Uploads*>(surface.sideData);
   if (!uploads->prepare(c)) return false;
   uploads->upload(frame, changed & frame.rect());
@@ -418,8 +421,11 @@ void X11WindowSystem::Present(LayeredSurface& surface, const QRect& changed, boo
     }
     ApplyShape(surface);
   }
-  if (!FReal || !Upload(surface, changed))
-    surface.surfaceWidget()->update(ToLogical(changed, surface.frame.devicePixelRatio()));
+  if (!FReal || !Upload(surface, changed)) surface.repaintSurface(ToLogical(changed, surface.frame.devicePixelRatio()));
+}
+
+void X11WindowSystem::Painted(LayeredSurface& surface, const QRegion& region) {
+  if (FReal && surface.sideData) static_cast<Uploads*>(surface.sideData)->painted(region);
 }
 
 void X11WindowSystem::ApplyShape(LayeredSurface& surface) {
@@ -432,7 +438,7 @@ void X11WindowSystem::ApplyShape(LayeredSurface& surface) {
     SendShape(surface, nullptr);
     return;
   }
-  const double native = surface.surfaceWidget()->devicePixelRatioF();
+  const double native = surface.surfaceScale();
   const double density = layered ? surface.frame.devicePixelRatio() : native;
   QRegion r = layered ? surface.shownRegion : surface.deviceWindowRegion(density);
   if (layered && surface.hasWindowRegion) r &= surface.deviceWindowRegion(density);
@@ -444,9 +450,9 @@ void X11WindowSystem::ApplyShape(LayeredSurface& surface) {
 }
 
 void X11WindowSystem::SendShape(LayeredSurface& surface, const QRegion* shape) {
-  QWidget& widget = *surface.surfaceWidget();
-  if (!widget.testAttribute(Qt::WA_WState_Created)) return;
-  const quintptr window = widget.winId();
+  QWindow* handle = surface.surfaceWindow();
+  if (!handle || !handle->handle()) return;
+  const quintptr window = handle->winId();
   const bool set = shape != nullptr;
   if (surface.sentShapeWindow == window && surface.shapeSent == set && (!set || surface.sentShape == *shape)) return;
   xcb_connection_t* c = Connection();
@@ -507,11 +513,11 @@ void X11WindowSystem::Raise(TForm& form) {
 void X11WindowSystem::AttachCompanion(QWidget& companion, LayeredSurface& owner) {
   // A window of its own that the window manager keeps above its owner.
   QWidget* ownerWidget = owner.surfaceWidget();
-  ownerWidget->winId();
+  if (ownerWidget) ownerWidget->winId();
   companion.winId();
-  if (companion.windowHandle() && ownerWidget->windowHandle())
-    companion.windowHandle()->setTransientParent(ownerWidget->windowHandle());
-  if (FReal) DevicePlacement::Instance().attach(&companion, ownerWidget, companion.pos());
+  if (companion.windowHandle() && owner.surfaceWindow())
+    companion.windowHandle()->setTransientParent(owner.surfaceWindow());
+  if (FReal && ownerWidget) DevicePlacement::Instance().attach(&companion, ownerWidget, companion.pos());
 }
 
 void X11WindowSystem::PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) {

@@ -21,6 +21,7 @@ public:
   bool PlacesWindows() const override { return true; }
   bool WantsVisiblePixels() const override { return true; }
   void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible) override;
+  void Painted(LayeredSurface& surface, const QRegion& region) override;
   void ApplyShape(LayeredSurface& surface) override;
   bool StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint pressScreenPos) override;
   void AttachOwned(TForm& owned, TForm& owner) override;
