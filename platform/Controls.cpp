@@ -180,7 +180,9 @@ void ControlWidget::mousePressEvent(QMouseEvent* e) {
   if (!control) return;
   const QPoint p = e->position().toPoint();
   if (e->button() == Qt::LeftButton) control->impl().pressedLeft = true;
-  ControlBridge::mouseDown(control, ToButton(e->button()), ToShift(e), p.x(), p.y());
+  // The toolkit hands the second press of a double click here as well.
+  const TShiftState doubled = e->type() == QEvent::MouseButtonDblClick ? ssDouble : 0;
+  ControlBridge::mouseDown(control, ToButton(e->button()), ToShift(e) | doubled, p.x(), p.y());
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
