@@ -295,7 +295,11 @@ void TVyTransTabV3::HandleKeyDown(TObject*, TKey& Key, TShiftState Shift) {
   // stays.
   switch (Key) {
     case VK_LEFT: target = EnabledFrom(std::min(FTabIndex, n) - 1, -1); break;
-    case VK_RIGHT: target = EnabledFrom(std::max(FTabIndex, -1) + 1, 1); break;
+    // A selection past the tabs (the list shrank under it) comes back to the
+    // last one.
+    case VK_RIGHT:
+      target = FTabIndex >= n ? EnabledFrom(n - 1, -1) : EnabledFrom(std::max(FTabIndex, -1) + 1, 1);
+      break;
     case VK_HOME: target = EnabledFrom(0, 1); break;
     case VK_END: target = EnabledFrom(n - 1, -1); break;
     default: return;
