@@ -19,6 +19,8 @@ jobs=${VY_JOBS:-$(nproc)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 export FONTCONFIG_FILE=$source_dir/tests/fonts-without-tahoma.conf
 
 failed=0

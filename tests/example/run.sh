@@ -10,6 +10,9 @@ set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A session's runtime folder, as a desktop gives one.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 status=0
 for way in cmake pkg-config; do
   prog=$("$here/build.sh" "$1" "$work" "$2" "$way")

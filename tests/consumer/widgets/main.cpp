@@ -43,9 +43,19 @@ QImage Grab(QWidget* w) {
   return image;
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// The headless platform says so each time a window asks for something it
+// does not keep (size hints from the form's layout); that is expected here.
+void QuietHeadless(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+  previousHandler(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  previousHandler = qInstallMessageHandler(QuietHeadless);
   QApplication app(argc, argv);
   check(!QFontDatabase::hasFamily("Arial"), "Arial is hidden");
 
