@@ -1143,3 +1143,60 @@ TEST_F(IconButtonsTest, AnActionDrivesItsButton) {
   EXPECT_EQ(added, 3);
   EXPECT_EQ(strip->count(), 4);
 }
+
+// The signals the faces gained free them as safely as the older ones: a slot
+// that deletes the face while the signal is still on its way.
+TEST(WidgetsLifetimeTest, AFaceFreedByTabBarClickedOrToggledGoesQuietly) {
+  struct Row {
+    const char* name;
+    bool tabs;
+    std::function<void(QWidget*)> freeOn;  // connects the signal to a slot that deletes the face
+    std::function<void(FaceWindow&, QWidget*)> act;
+  } rows[] = {
+      {"tab strip, tabBarClicked on the current tab", true,
+       [](QWidget* w) { QObject::connect(static_cast<TabStrip*>(w), &TabStrip::tabBarClicked, w, [w] { delete w; }); },
+       [](FaceWindow& f, QWidget* w) { f.click(w, static_cast<TabStrip*>(w)->tabRect(0).center()); }},
+      {"tab strip, tabBarDoubleClicked", true,
+       [](QWidget* w) {
+         QObject::connect(static_cast<TabStrip*>(w), &TabStrip::tabBarDoubleClicked, w, [w] { delete w; });
+       },
+       [](FaceWindow& f, QWidget* w) {
+         const QPoint at = w->mapTo(&f.top, static_cast<TabStrip*>(w)->tabRect(1).center());
+         QTest::mouseDClick(f.window(), Qt::LeftButton, {}, at);
+       }},
+      {"button strip, toggled from a click", false,
+       [](QWidget* w) {
+         QObject::connect(static_cast<RolloverStrip*>(w), &RolloverStrip::toggled, w, [w] { delete w; });
+       },
+       [](FaceWindow& f, QWidget* w) { f.click(w, static_cast<RolloverStrip*>(w)->buttonRect(0).center()); }},
+      {"button strip, toggled from its checkable action", false,
+       [](QWidget* w) {
+         QObject::connect(static_cast<RolloverStrip*>(w), &RolloverStrip::toggled, w, [w] { delete w; });
+       },
+       [](FaceWindow&, QWidget* w) { static_cast<RolloverStrip*>(w)->action(1)->toggle(); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    FaceWindow face;
+    QAction action;
+    action.setCheckable(true);
+    QPointer<QWidget> strip;
+    if (r.tabs) {
+      auto* t = new TabStrip(&face.top);
+      t->setTabs({"A", "B", "C"});
+      strip = t;
+    } else {
+      auto* b = new RolloverStrip(&face.top);
+      b->setIcons({FlatIcon(), FlatIcon()});
+      b->setButtonCheckable(0, true);
+      b->setAction(1, &action);
+      strip = b;
+    }
+    strip->setGeometry(0, 0, 300, 48);
+    strip->show();
+    r.freeOn(strip);
+    r.act(face, strip);
+    QTest::qWait(50);  // a timer or a deferred deletion of the control's may still run
+    EXPECT_TRUE(strip.isNull()) << "the signal came, and its slot freed the face";
+  }
+}
