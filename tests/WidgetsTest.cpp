@@ -937,6 +937,15 @@ TEST_F(TabsByIndexTest, ADisabledTabIsDrawnSoPassedOverByKeysAndNotSelectedByACl
   strip->removeTab(1);  // A C D, A and C disabled
   EXPECT_EQ(strip->currentIndex(), 2);
   EXPECT_EQ(Ints(changed), std::vector<int>{2});
+
+  // Disabling the current tab hands the selection on: to the next enabled
+  // tab, else back to the nearest enabled one; with none it stays.
+  strip->setTabEnabled(0, true);
+  changed.clear();
+  strip->setTabEnabled(2, false);
+  EXPECT_EQ(Ints(changed), std::vector<int>{0});
+  strip->setTabEnabled(0, false);
+  EXPECT_EQ(strip->currentIndex(), 0) << "no enabled tab is left";
 }
 
 TEST_F(TabsByIndexTest, TheToolTipFollowsTheTabUnderThePointer) {

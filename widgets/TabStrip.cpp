@@ -261,7 +261,17 @@ void TabStrip::setTabToolTip(int index, const QString& tip) {
 bool TabStrip::isTabEnabled(int index) const { return d->strip->TabEnabled(index); }
 
 void TabStrip::setTabEnabled(int index, bool enabled) {
-  if (d->validIndex(index)) d->strip->SetTabEnabled(index, enabled);
+  if (!d->validIndex(index)) return;
+  d->strip->SetTabEnabled(index, enabled);
+  if (enabled || index != currentIndex()) return;
+  // As a tab bar does: the current tab disabled hands the selection on to the
+  // next enabled tab, else to the nearest one before it.
+  int next = -1;
+  for (int i = index + 1; i < count() && next < 0; ++i)
+    if (isTabEnabled(i)) next = i;
+  for (int i = index - 1; i >= 0 && next < 0; --i)
+    if (isTabEnabled(i)) next = i;
+  setCurrentIndex(next);  // -1 names no tab and is ignored
 }
 
 int TabStrip::currentIndex() const { return count() == 0 ? -1 : d->strip->TabIndex(); }

@@ -104,6 +104,8 @@ public:
   // Shown while the pointer is over the tab.
   QString tabToolTip(int index) const;
   void setTabToolTip(int index, const QString& tip);
+  // Disabling the current tab makes the next enabled tab current, else the
+  // nearest enabled one before it; with none it stays current.
   bool isTabEnabled(int index) const;
   void setTabEnabled(int index, bool enabled);
 
