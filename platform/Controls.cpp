@@ -146,10 +146,15 @@ ControlWidget::~ControlWidget() { dying = true; }
 void ControlWidget::release() {
   control = nullptr;
   hide();
-  if (dispatching > 0)
+  if (dispatching > 0) {
+    // Still inside one of its own event handlers: the window it sits in may be
+    // freed right after the control (a host freed from the control's own
+    // signal), and must not take it along before the handler has returned.
+    setParent(nullptr);
     deleteLater();
-  else
+  } else {
     delete this;
+  }
 }
 
 void ControlWidget::paintEvent(QPaintEvent*) {

@@ -247,13 +247,17 @@ void RolloverStripPrivate::applyStates() {
   if (hints.Text() != strip->Hints().Text()) strip->SetHints(hints);
   nameButtons();
 
+  // A receiver may free the face, and this state with it: nothing of it is
+  // read after a signal unless the face is still there.
   QPointer<RolloverStrip> alive(q);
-  shownChecked.resize(static_cast<size_t>(buttonCount));
-  for (int i = 0; i < buttonCount && alive; ++i) {
+  const int n = buttonCount;
+  shownChecked.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
     const bool now = checkedOf(i);
     if (shownChecked[static_cast<size_t>(i)] == now) continue;
     shownChecked[static_cast<size_t>(i)] = now;
     Q_EMIT q->toggled(i, now);
+    if (!alive) return;
   }
 }
 
