@@ -247,7 +247,8 @@ void TVyRollover::HandleKeyDown(TObject*, TKey& Key, TShiftState Shift) {
   if (Key == (FHorizontal ? VK_LEFT : VK_UP))
     target = EnabledFrom(std::min(FFocusIndex, n) - 1, -1);
   else if (Key == (FHorizontal ? VK_RIGHT : VK_DOWN))
-    target = EnabledFrom(FFocusIndex + 1, 1);
+    // A mark past the buttons (the list shrank under it) comes back to the last.
+    target = FFocusIndex >= n ? EnabledFrom(n - 1, -1) : EnabledFrom(FFocusIndex + 1, 1);
   else if (Key == VK_HOME)
     target = EnabledFrom(0, 1);
   else if (Key == VK_END)
