@@ -38,6 +38,12 @@ function(vy_install_pkgconfig name)
   else()
     list(APPEND requires ${PC_DEPENDENCIES})
   endif()
+  # A shared library in a prefix the dynamic loader does not search is found
+  # through the run path that the flags give the program.
+  set(VY_PC_RPATH "")
+  if(BUILD_SHARED_LIBS)
+    set(VY_PC_RPATH " -Wl,-rpath,\${libdir}")
+  endif()
   list(JOIN requires " " VY_PC_REQUIRES)
   list(JOIN requires_private " " VY_PC_REQUIRES_PRIVATE)
   file(RELATIVE_PATH VY_PC_UP /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)

@@ -107,6 +107,51 @@ void TVyRollover::SetImageListHigh(TImageList* Value) {
 
 void TVyRollover::SetImageListClick(TImageList* Value) { FImageListClick = Value; }
 
+void TVyRollover::SetImageListDisabled(TImageList* Value) {
+  FImageListDisabled = Value;
+  Redraw();
+}
+
+namespace {
+bool Flag(const std::vector<bool>& flags, int index) {
+  return index >= 0 && static_cast<size_t>(index) < flags.size() && flags[static_cast<size_t>(index)];
+}
+void SetFlag(std::vector<bool>& flags, int index, bool value) {
+  if (flags.size() <= static_cast<size_t>(index)) flags.resize(static_cast<size_t>(index) + 1);
+  flags[static_cast<size_t>(index)] = value;
+}
+}  // namespace
+
+bool TVyRollover::ButtonEnabled(int index) const { return !Flag(FDisabled, index); }
+
+void TVyRollover::SetButtonEnabled(int index, bool Value) {
+  if (index < 0 || ButtonEnabled(index) == Value) return;
+  SetFlag(FDisabled, index, !Value);
+  // A button disabled under the pointer shrinks back at once.
+  if (!Value && index < static_cast<int>(FStateRecordArray.size()))
+    FStateRecordArray[static_cast<size_t>(index)] = TStateRecord{};
+  Redraw();
+}
+
+bool TVyRollover::ButtonChecked(int index) const { return Flag(FChecked, index); }
+
+void TVyRollover::SetButtonChecked(int index, bool Value) {
+  if (index < 0 || ButtonChecked(index) == Value) return;
+  SetFlag(FChecked, index, Value);
+  Redraw();
+}
+
+int TVyRollover::EnabledFrom(int from, int step) const {
+  for (int i = from; i >= 0 && i < ImageCount(); i += step)
+    if (ButtonEnabled(i)) return i;
+  return -1;
+}
+
+void TVyRollover::Click() {
+  if (!ButtonEnabled(FselIndex)) return;
+  TVyBaseControl::Click();
+}
+
 void TVyRollover::SetHorizontal(bool Value) {
   FHorizontal = Value;
   Redraw();
@@ -190,27 +235,28 @@ void TVyRollover::HandleKeyDown(TObject*, TKey& Key, TShiftState Shift) {
     const TKey pressed = Key;
     Key = 0;
     // A held key repeats; the press it started stays.
-    if (FKeyDown != 0 || FFocusIndex >= n) return;
+    if (FKeyDown != 0 || FFocusIndex >= n || !ButtonEnabled(FFocusIndex)) return;
     FKeyDown = pressed;
     FselIndex = FFocusIndex;  // as a press on that button sets it
     if (FImageListClick) Redraw();
     return;
   }
   int target;
+  // Disabled buttons are passed over; no wrapping at the ends, as with the
+  // tab strip.
   if (Key == (FHorizontal ? VK_LEFT : VK_UP))
-    target = FFocusIndex - 1;
+    target = EnabledFrom(std::min(FFocusIndex, n) - 1, -1);
   else if (Key == (FHorizontal ? VK_RIGHT : VK_DOWN))
-    target = FFocusIndex + 1;
+    // A mark past the buttons (the list shrank under it) comes back to the last.
+    target = FFocusIndex >= n ? EnabledFrom(n - 1, -1) : EnabledFrom(FFocusIndex + 1, 1);
   else if (Key == VK_HOME)
-    target = 0;
+    target = EnabledFrom(0, 1);
   else if (Key == VK_END)
-    target = n - 1;
+    target = EnabledFrom(n - 1, -1);
   else
     return;
   Key = 0;
-  // No wrapping at the ends, as with the tab strip.
-  target = std::clamp(target, 0, n - 1);
-  if (target == FFocusIndex) return;
+  if (target < 0 || target == FFocusIndex) return;
   FFocusIndex = target;
   if (Focused()) AccessibleNotify(acFocus, FFocusIndex);
   // The mark moves as the pointer would: the new button grows while the old
@@ -249,6 +295,8 @@ TAccessibleItem TVyRollover::AccessibleItem(int index) const {
   item.Role = arPushButton;
   item.Name = ButtonName(index);
   item.Bounds = ButtonRect(index);
+  if (!ButtonEnabled(index)) item.States |= asDisabled;
+  if (ButtonChecked(index)) item.States |= asPressed;
   if (CanFocus()) item.States |= asFocusable;
   if (index == FFocusIndex && Focused()) item.States |= asFocused;
   if ((FMouseIstDown || FKeyDown != 0) && index == FselIndex) item.States |= asPressed;
@@ -257,7 +305,7 @@ TAccessibleItem TVyRollover::AccessibleItem(int index) const {
 }
 
 void TVyRollover::AccessibleItemPress(int index) {
-  if (!Enabled() || index < 0 || index >= ImageCount()) return;
+  if (!Enabled() || index < 0 || index >= ImageCount() || !ButtonEnabled(index)) return;
   FselIndex = index;  // as a press on that button sets it
   Click();
 }
@@ -392,8 +440,10 @@ void TVyRollover::Paint() {
     if (FImageListHigh && Raised(i) && i < FImageListHigh->Count()) list = FImageListHigh;
     // The pressed button keeps its pressed picture while the press lasts,
     // even after the pointer has moved on to another button.
-    const bool down = FMouseIstDown || FKeyDown != 0;
-    if (down && FImageListClick && i == FselIndex && i < FImageListClick->Count()) list = FImageListClick;
+    const bool down = (FMouseIstDown || FKeyDown != 0) && i == FselIndex;
+    if ((down || ButtonChecked(i)) && FImageListClick && i < FImageListClick->Count()) list = FImageListClick;
+    if (!ButtonEnabled(i))
+      list = FImageListDisabled && i < FImageListDisabled->Count() ? FImageListDisabled : FImageList;
 
     if (S == 100) {
       list->Draw(&C, r.Left, r.Top, i, true);

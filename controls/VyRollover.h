@@ -40,6 +40,11 @@ using TStateRecordArray = std::vector<TStateRecord>;
 // while the key is held, the Action on its release, with Index set as a
 // click sets it. Assistive technologies see a group of push buttons, named by
 // their hints, or else by AccessibleNames.
+//
+// A button can be disabled: it stays at rest with its ImageListDisabled
+// picture (its normal one without), the pointer does not raise it, a press on
+// it clicks nothing and the focus mark passes over it. A checked button shows
+// its pressed picture while it stays checked.
 class VY_API TVyRollover : public TVyBaseControl {
 public:
   explicit TVyRollover(TComponent* AOwner);
@@ -72,6 +77,17 @@ public:
   void SetImageListHigh(TImageList* Value);
   TImageList* ImageListClick() const { return FImageListClick; }
   void SetImageListClick(TImageList* Value);
+
+  // Pictures of the disabled buttons, borrowed as the others are.
+  TImageList* ImageListDisabled() const { return FImageListDisabled; }
+  void SetImageListDisabled(TImageList* Value);
+
+  // Per-button state; a button without state of its own is enabled and not
+  // checked.
+  bool ButtonEnabled(int index) const;
+  void SetButtonEnabled(int index, bool Value);
+  bool ButtonChecked(int index) const;
+  void SetButtonChecked(int index, bool Value);
 
   // True: buttons side by side from left to right; false: top to bottom.
   bool Horizontal() const { return FHorizontal; }
@@ -119,6 +135,8 @@ public:
 
 protected:
   void Paint() override;
+  // A click on a disabled button runs nothing.
+  void Click() override;
   TAccessibleRole AccessibleRole() const override { return arGrouping; }
   int AccessibleItemCount() const override { return ImageCount(); }
   TAccessibleItem AccessibleItem(int index) const override;
@@ -139,7 +157,11 @@ private:
   void ReplaceNames(TStringList& list, const TStringList& Value);
   // Grows toward full size, with the hover picture: under the pointer, or
   // marked while the focus shows.
-  bool Raised(int index) const { return index == FMouseOverIndex || (FFocusShown && index == FFocusIndex); }
+  bool Raised(int index) const {
+    return ButtonEnabled(index) && (index == FMouseOverIndex || (FFocusShown && index == FFocusIndex));
+  }
+  // The nearest enabled button from `from` on in steps of `step`, or -1.
+  int EnabledFrom(int from, int step) const;
   // One step of every button toward its target; true when any state changed.
   bool AnimationStep();
   void TimerTick(TObject* Sender);
@@ -171,6 +193,8 @@ private:
   int FFocusIndex = 0;
   bool FFocusShown = false;  // the focus mark is drawn (and animated to)
   TKey FKeyDown = 0;         // the key holding the marked button down; 0: none
+  TImageList* FImageListDisabled = nullptr;
+  std::vector<bool> FDisabled, FChecked;  // entry i for button i; may be shorter
 };
 
 }  // namespace vy

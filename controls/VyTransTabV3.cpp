@@ -37,6 +37,7 @@ TVyTransTabV3::~TVyTransTabV3() {
 }
 
 void TVyTransTabV3::AddTab(const UnicodeString& S, bool isSelected) {
+  if (FTabStates.size() > static_cast<size_t>(FSL->Count())) FTabStates.resize(static_cast<size_t>(FSL->Count()));
   FSL->Add(S);
   AccessibleNotify(acItems);
   if (isSelected)
@@ -49,8 +50,129 @@ void TVyTransTabV3::SetTabs(const TStringList& Value) {
   TStringList before;
   before.SetText(FSL->Text());
   FSL->SetText(Value.Text());
+  if (FTabStates.size() > static_cast<size_t>(FSL->Count())) FTabStates.resize(static_cast<size_t>(FSL->Count()));
   Invalidate();
   AnnounceCaptions(before);
+}
+
+void TVyTransTabV3::InsertTab(int Index, const UnicodeString& S) {
+  const int n = FSL->Count();
+  Index = std::clamp(Index, 0, n);
+  TStringList lines;
+  for (int i = 0; i < n; ++i) {
+    if (i == Index) lines.Add(S);
+    lines.Add(FSL->Strings(i));
+  }
+  if (Index == n) lines.Add(S);
+  FSL->SetText(lines.Text());
+  if (static_cast<size_t>(Index) <= FTabStates.size())
+    FTabStates.insert(FTabStates.begin() + Index, TTabState{});
+  if (n == 0)
+    FTabIndex = 0;
+  else if (Index <= FTabIndex)
+    ++FTabIndex;
+  if (FMouseOverIndex >= Index) FMouseOverIndex = -1;  // the pointer is over another tab now
+  AccessibleNotify(acItems);
+  Redraw();
+}
+
+void TVyTransTabV3::DeleteTab(int Index) {
+  const int n = FSL->Count();
+  if (Index < 0 || Index >= n) return;
+  TStringList lines;
+  for (int i = 0; i < n; ++i)
+    if (i != Index) lines.Add(FSL->Strings(i));
+  FSL->SetText(lines.Text());
+  if (static_cast<size_t>(Index) < FTabStates.size()) FTabStates.erase(FTabStates.begin() + Index);
+  if (FMouseOverIndex >= Index) FMouseOverIndex = -1;
+  AccessibleNotify(acItems);
+  if (Index != FTabIndex) {
+    if (Index < FTabIndex) --FTabIndex;
+    Redraw();
+    return;
+  }
+  // The selected tab went: the one in its place, else the nearest enabled.
+  const int last = n - 2;
+  int next = std::min(FTabIndex, last);
+  if (next >= 0 && !TabEnabled(next)) {
+    const int right = EnabledFrom(next, 1), left = EnabledFrom(next, -1);
+    next = right >= 0 ? right : left >= 0 ? left : next;
+  }
+  FTabIndex = next;
+  Invalidate();
+  if (FTabIndex >= 0) AccessibleNotify(acSelection, FTabIndex);
+  if (FPageChange) std::invoke(TNotifyEvent(FPageChange), this);
+}
+
+void TVyTransTabV3::MoveTab(int From, int To) {
+  const int n = FSL->Count();
+  if (From < 0 || From >= n || To < 0 || To >= n || From == To) return;
+  std::vector<UnicodeString> lines;
+  for (int i = 0; i < n; ++i) lines.push_back(FSL->Strings(i));
+  if (FTabStates.size() < static_cast<size_t>(n)) FTabStates.resize(static_cast<size_t>(n));
+  auto rotate = [&](auto& v) {
+    if (From < To)
+      std::rotate(v.begin() + From, v.begin() + From + 1, v.begin() + To + 1);
+    else
+      std::rotate(v.begin() + To, v.begin() + From, v.begin() + From + 1);
+  };
+  rotate(lines);
+  rotate(FTabStates);
+  TStringList moved;
+  for (const UnicodeString& line : lines) moved.Add(line);
+  FSL->SetText(moved.Text());
+  if (FTabIndex == From)
+    FTabIndex = To;
+  else if (From < FTabIndex && FTabIndex <= To)
+    --FTabIndex;
+  else if (To <= FTabIndex && FTabIndex < From)
+    ++FTabIndex;
+  FMouseOverIndex = -1;
+  AccessibleNotify(acItems);
+  Redraw();
+}
+
+TVyTransTabV3::TTabState& TVyTransTabV3::StateFor(int index) {
+  if (FTabStates.size() <= static_cast<size_t>(index)) FTabStates.resize(static_cast<size_t>(index) + 1);
+  return FTabStates[static_cast<size_t>(index)];
+}
+
+bool TVyTransTabV3::TabEnabled(int Index) const {
+  return Index < 0 || static_cast<size_t>(Index) >= FTabStates.size() || FTabStates[static_cast<size_t>(Index)].Enabled;
+}
+
+void TVyTransTabV3::SetTabEnabled(int Index, bool Value) {
+  if (Index < 0 || Index >= FSL->Count() || TabEnabled(Index) == Value) return;
+  StateFor(Index).Enabled = Value;
+  Redraw();
+}
+
+UnicodeString TVyTransTabV3::TabHint(int Index) const {
+  if (Index < 0 || static_cast<size_t>(Index) >= FTabStates.size()) return {};
+  return FTabStates[static_cast<size_t>(Index)].Hint;
+}
+
+void TVyTransTabV3::SetTabHint(int Index, const UnicodeString& Value) {
+  if (Index < 0 || Index >= FSL->Count()) return;
+  StateFor(Index).Hint = Value;
+  FTabHints = true;
+  if (Index == FMouseOverIndex) ShowHintOf(Index);
+}
+
+void TVyTransTabV3::ShowHintOf(int index) {
+  // A Hint the host gave the whole strip stays until a tab has one.
+  if (FTabHints) SetHint(TabHint(index));
+}
+
+void TVyTransTabV3::SetDisabledColor(TColor Value) {
+  FDisabledColor = Value;
+  Invalidate();
+}
+
+int TVyTransTabV3::EnabledFrom(int from, int step) const {
+  for (int i = from; i >= 0 && i < FSL->Count(); i += step)
+    if (TabEnabled(i)) return i;
+  return -1;
 }
 
 void TVyTransTabV3::AnnounceCaptions(const TStringList& before) {
@@ -132,7 +254,9 @@ void TVyTransTabV3::HandleMouseMove(TObject*, TShiftState, int X, int) {
   const int index = TabAt(X);
   const bool changed = index != FMouseOverIndex;
   FMouseOverIndex = index;
-  if (changed) Redraw();
+  if (!changed) return;
+  ShowHintOf(index);
+  Redraw();
 }
 
 void TVyTransTabV3::HandleMouseLeave(TObject*) {
@@ -140,10 +264,24 @@ void TVyTransTabV3::HandleMouseLeave(TObject*) {
   Redraw();
 }
 
-void TVyTransTabV3::HandleMouseDown(TObject*, TMouseButton, TShiftState, int X, int) {
-  if (FSL->Count() == 0 || !Enabled()) return;
-  // A strip narrower than its number of tabs has nothing to click on.
-  if (Width() / FSL->Count() <= 0) return;
+void TVyTransTabV3::HandleMouseDown(TObject*, TMouseButton, TShiftState Shift, int X, int) {
+  if (!Enabled()) return;
+  const int n = FSL->Count();
+  // The last tab takes the remainder of the division, as it is drawn.
+  const int index = n > 0 ? std::min(TabAt(X), n - 1) : -1;
+  // Told before the selection follows; the handlers may free the strip.
+  Guard alive(this);
+  if (FTabClick) std::invoke(TTabEvent(FTabClick), this, index);
+  if (!alive) return;
+  if ((Shift & ssDouble) != 0 && FTabDblClick) {
+    std::invoke(TTabEvent(FTabDblClick), this, index);
+    if (!alive) return;
+  }
+  // A strip narrower than its number of tabs has nothing to click on; a
+  // disabled tab is not selected. Every mouse button selects, and past the
+  // last whole tab the index asked for is one past the end, which SetTabIndex
+  // clamps (and reports as a change).
+  if (n == 0 || Width() / n <= 0 || !TabEnabled(index)) return;
   SetTabIndex(TabAt(X));
 }
 
@@ -153,16 +291,23 @@ void TVyTransTabV3::HandleKeyDown(TObject*, TKey& Key, TShiftState Shift) {
   const int n = FSL->Count();
   if (n == 0 || !Enabled()) return;
   int target;
+  // Disabled tabs are passed over; with none enabled that way the selection
+  // stays.
   switch (Key) {
-    case VK_LEFT: target = FTabIndex - 1; break;
-    case VK_RIGHT: target = FTabIndex + 1; break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = n - 1; break;
+    case VK_LEFT: target = EnabledFrom(std::min(FTabIndex, n) - 1, -1); break;
+    // A selection past the tabs (the list shrank under it) comes back to the
+    // last one.
+    case VK_RIGHT:
+      target = FTabIndex >= n ? EnabledFrom(n - 1, -1) : EnabledFrom(std::max(FTabIndex, -1) + 1, 1);
+      break;
+    case VK_HOME: target = EnabledFrom(0, 1); break;
+    case VK_END: target = EnabledFrom(n - 1, -1); break;
     default: return;
   }
   Key = 0;
+  if (target < 0) return;
   // As a click on that tab: a tab already selected raises nothing.
-  SetTabIndex(std::clamp(target, 0, n - 1));
+  SetTabIndex(target);
 }
 
 void TVyTransTabV3::HandleFocusChange(TObject*) {
@@ -178,6 +323,7 @@ TAccessibleItem TVyTransTabV3::AccessibleItem(int index) const {
   item.Name = FSL->Strings(index);
   item.Bounds = TabRect(index);
   item.States = asSelectable;
+  if (!TabEnabled(index)) item.States = asDisabled;
   if (index == FTabIndex) item.States |= asSelected;
   if (CanFocus()) item.States |= asFocusable;
   if (index == FTabIndex && Focused()) item.States |= asFocused;
@@ -186,7 +332,7 @@ TAccessibleItem TVyTransTabV3::AccessibleItem(int index) const {
 }
 
 void TVyTransTabV3::AccessibleItemPress(int index) {
-  if (!Enabled() || index < 0 || index >= FSL->Count()) return;
+  if (!Enabled() || index < 0 || index >= FSL->Count() || !TabEnabled(index)) return;
   SetTabIndex(index);
 }
 
@@ -212,14 +358,18 @@ void TVyTransTabV3::Paint() {
       C.Font().Assign(*FFontUnsel);
       base = 3;
     }
-    // The underline marks only the tab under the pointer, whatever the font asks.
+    const bool dim = !Enabled() || !TabEnabled(i);
+    if (dim) C.Font().SetColor(FDisabledColor);
+    // The underline marks only the tab under the pointer, whatever the font
+    // asks; a disabled tab is never marked.
+    const bool hot = i == FMouseOverIndex && !dim;
     TFontStyles style = C.Font().Style();
-    if (i == FMouseOverIndex)
+    if (hot)
       style.Include(fsUnderline);
     else
       style.Exclude(fsUnderline);
     C.Font().SetStyle(style);
-    if (i == FMouseOverIndex && images >= kHoverMinImages) base += 6;
+    if (hot && images >= kHoverMinImages) base += 6;
 
     if (images >= kSkinMinImages) {
       // The last tab's right end reaches the strip's right edge, taking up the

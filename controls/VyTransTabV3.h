@@ -2,7 +2,9 @@
 // with anti-aliased captions, hover marking and page-change notification.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "controls/VybaseControl.h"
 #include "platform/Export.h"
@@ -11,6 +13,9 @@
 #include "platform/StringList.h"
 
 namespace vy {
+
+// A pointer event on one tab: its index, or -1 where no tab is.
+using TTabEvent = std::function<void(TObject* Sender, int Index)>;
 
 // Skin images, in groups of three (left end, stretchable middle, right end):
 //   0..2 selected, 3..5 not selected, 6..8 selected under the pointer,
@@ -23,6 +28,12 @@ namespace vy {
 // dotted frame in the caption's colour marks the selected tab's caption.
 // Assistive technologies see a page tab list of page tabs named by their
 // captions.
+//
+// A tab can be disabled: its caption is drawn in DisabledColor on the
+// unselected pieces (the selected ones while it is the selected tab), it is
+// not marked under the pointer, a click on it selects nothing and the keys
+// pass over it. The whole strip disabled draws every caption so. Selecting it
+// through SetTabIndex still works, as the program may need.
 class VY_API TVyTransTabV3 : public TVyBaseControl {
 public:
   explicit TVyTransTabV3(TComponent* AOwner);
@@ -31,6 +42,38 @@ public:
   // Appends a tab; selects it when isSelected (which may raise OnPageChange),
   // else redraws.
   void AddTab(const UnicodeString& S, bool isSelected);
+
+  // Inserts a tab before Index (clamped to 0..count). The selected tab stays
+  // selected, its index moving with it; into an empty strip the new tab
+  // becomes index 0. Raises no OnPageChange.
+  void InsertTab(int Index, const UnicodeString& S);
+  // Removes tab Index; an index that names no tab is ignored. When the
+  // selected tab goes, the one that takes its place (else the last) becomes
+  // selected, or the nearest enabled one beyond it, and OnPageChange is
+  // raised; else the selected tab stays selected.
+  void DeleteTab(int Index);
+  // Moves tab From to To, both naming tabs; the selected tab stays selected.
+  void MoveTab(int From, int To);
+
+  // Per-tab state, kept with its tab through InsertTab, DeleteTab and
+  // MoveTab. A tab without state of its own (one added through Tabs()) is
+  // enabled and has no hint.
+  bool TabEnabled(int Index) const;
+  void SetTabEnabled(int Index, bool Value);
+  // The control's Hint while the pointer is over the tab.
+  UnicodeString TabHint(int Index) const;
+  void SetTabHint(int Index, const UnicodeString& Value);
+
+  // Caption colour of a disabled tab.
+  TColor DisabledColor() const { return FDisabledColor; }
+  void SetDisabledColor(TColor Value);
+
+  // A press of any mouse button on the strip, before the selection follows
+  // it, and a second press of a double click. The handlers may free the strip.
+  const TTabEvent& OnTabClick() const { return FTabClick; }
+  void SetOnTabClick(TTabEvent handler) { FTabClick = std::move(handler); }
+  const TTabEvent& OnTabDblClick() const { return FTabDblClick; }
+  void SetOnTabDblClick(TTabEvent handler) { FTabDblClick = std::move(handler); }
 
   // The owned caption list. Lines changed through it take effect at the next
   // paint; the setter copies the lines of `Value` and invalidates.
@@ -94,6 +137,18 @@ private:
   void AnnounceCaptions(const TStringList& before);
   // Tab under control-local X, or -1 when the tabs have no width.
   int TabAt(int X) const;
+  // The nearest enabled tab from `from` on in steps of `step` (within the
+  // tabs), or -1.
+  int EnabledFrom(int from, int step) const;
+  void ShowHintOf(int index);
+
+  struct TTabState {
+    bool Enabled = true;
+    UnicodeString Hint;
+  };
+  // Entry i belongs to tab i; may be shorter than the captions.
+  std::vector<TTabState> FTabStates;
+  TTabState& StateFor(int index);
 
   std::unique_ptr<TStringList> FSL;
   int FTabIndex = 0;
@@ -107,6 +162,9 @@ private:
   std::unique_ptr<TBitmap> FBMP;  // scratch for the middle piece, reused, never cleared
   int FTextTopOffs = 10;
   bool FFocusShown = false;  // the focus mark is drawn
+  TColor FDisabledColor = 0x808080;
+  bool FTabHints = false;  // a tab was given a hint: the Hint follows the pointer
+  TTabEvent FTabClick, FTabDblClick;
 };
 
 }  // namespace vy

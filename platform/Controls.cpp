@@ -146,10 +146,15 @@ ControlWidget::~ControlWidget() { dying = true; }
 void ControlWidget::release() {
   control = nullptr;
   hide();
-  if (dispatching > 0)
+  if (dispatching > 0) {
+    // Still inside one of its own event handlers: the window it sits in may be
+    // freed right after the control (a host freed from the control's own
+    // signal), and must not take it along before the handler has returned.
+    setParent(nullptr);
     deleteLater();
-  else
+  } else {
     delete this;
+  }
 }
 
 void ControlWidget::paintEvent(QPaintEvent*) {
@@ -180,7 +185,9 @@ void ControlWidget::mousePressEvent(QMouseEvent* e) {
   if (!control) return;
   const QPoint p = e->position().toPoint();
   if (e->button() == Qt::LeftButton) control->impl().pressedLeft = true;
-  ControlBridge::mouseDown(control, ToButton(e->button()), ToShift(e), p.x(), p.y());
+  // The toolkit hands the second press of a double click here as well.
+  const TShiftState doubled = e->type() == QEvent::MouseButtonDblClick ? ssDouble : 0;
+  ControlBridge::mouseDown(control, ToButton(e->button()), ToShift(e) | doubled, p.x(), p.y());
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {

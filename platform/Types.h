@@ -58,6 +58,8 @@ constexpr TShiftState ssCtrl = 1u << 2;
 constexpr TShiftState ssLeft = 1u << 3;
 constexpr TShiftState ssRight = 1u << 4;
 constexpr TShiftState ssMiddle = 1u << 5;
+// The press is the second of a double click.
+constexpr TShiftState ssDouble = 1u << 6;
 
 // Virtual-key codes of the keys the library and the program react to, with
 // the window system's names and values. Letters and digits are their upper-

@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <vy/widgets/RolloverStrip.h>
 #include <vy/widgets/TabStrip.h>
@@ -671,3 +673,539 @@ TEST(WidgetsLayoutTest, ALayoutGivesTheStripsTheHeightsTheirHintsAsk) {
 }
 
 }  // namespace
+
+// --- The faces as Qt widgets: fonts and palettes, tabs by index, per-tab and
+// per-button state, icons and actions. -----------------------------------------------
+
+// The pixels that differ between two pictures of the same size.
+int Differing(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
+// Pixels whose colour is near `c` (captions are anti-aliased; their cores
+// are the colour itself).
+int Near(const QImage& image, QColor c) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor p = QColor::fromRgba(image.pixel(x, y));
+      if (qAlpha(image.pixel(x, y)) > 200 && std::abs(p.red() - c.red()) < 40 && std::abs(p.green() - c.green()) < 40 &&
+          std::abs(p.blue() - c.blue()) < 40)
+        ++n;
+    }
+  return n;
+}
+
+// A strip without a skin, with two captions and nothing set on it, on a
+// window of its own.
+struct PlainTabs {
+  FaceWindow face;
+  QWidget* parent = new QWidget(&face.top);
+  TabStrip* strip = new TabStrip(parent);
+  PlainTabs() {
+    parent->setGeometry(0, 0, 400, 60);
+    strip->setGeometry(0, 0, 400, 40);
+    strip->setTabs({"Seite 1", "Seite 2"});
+    parent->show();
+  }
+  // The captions alone: what the strip draws on transparent pixels.
+  QImage ink() { return Grab(strip); }
+  int inkPixels() {
+    const QImage image = ink();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += qAlpha(image.pixel(x, y)) > 0;
+    return n;
+  }
+};
+
+TEST(TabStripFontsTest, ACaptionIsDrawnInAFamilyThatIsNotInstalled) {
+  QFont missing(QStringLiteral("No Such Family Anywhere"));
+  missing.setPixelSize(14);
+  ASSERT_FALSE(QFontDatabase::hasFamily(missing.family()));
+  struct Row {
+    const char* name;
+    std::function<void(PlainTabs&)> set;
+  } rows[] = {
+      {"per-state fonts", [&](PlainTabs& t) {
+         t.strip->setSelectedFont(missing);
+         t.strip->setUnselectedFont(missing);
+       }},
+      {"the strip's font", [&](PlainTabs& t) { t.strip->setFont(missing); }},
+      {"the parent's font", [&](PlainTabs& t) { t.parent->setFont(missing); }},
+      {"a style sheet", [&](PlainTabs& t) { t.strip->setStyleSheet("font-family: 'No Such Family Anywhere';"); }},
+      {"Arial, which the tests' fonts may not have", [&](PlainTabs& t) {
+         t.strip->setSelectedFont(QFont(QStringLiteral("Arial"), 10));
+         t.strip->setUnselectedFont(QFont(QStringLiteral("Arial"), 10));
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PlainTabs tabs;
+    r.set(tabs);
+    EXPECT_GT(tabs.inkPixels(), 60) << "captions are drawn";
+  }
+}
+
+TEST(TabStripFontsTest, TheStripsFontAndPaletteDrawTheCaptionsUnlessPerStateValuesWin) {
+  PlainTabs tabs;
+  EXPECT_EQ(tabs.strip->selectedFont().family(), QStringLiteral("Tahoma")) << "the library's look by default";
+  const QImage plain = tabs.ink();
+  QFont big = tabs.strip->font();
+  big.setPixelSize(20);
+
+  struct Row {
+    const char* name;
+    std::function<void(PlainTabs&)> set;
+    QColor ink;  // a colour the captions then show, or invalid
+  } rows[] = {
+      {"setFont", [&](PlainTabs& t) { t.strip->setFont(big); }, {}},
+      {"the parent's font", [&](PlainTabs& t) { t.parent->setFont(big); }, {}},
+      {"a style sheet's font and colour", [](PlainTabs& t) { t.strip->setStyleSheet("font-size: 20px; color: #e00000;"); },
+       QColor(0xE0, 0, 0)},
+      {"the palette", [](PlainTabs& t) {
+         QPalette p = t.strip->palette();
+         p.setColor(QPalette::WindowText, QColor(0, 0, 0xE0));
+         t.strip->setPalette(p);
+       }, QColor(0, 0, 0xE0)},
+      {"a parent's style sheet", [](PlainTabs& t) { t.parent->setStyleSheet("* { color: #00c000; font-size: 18px; }"); },
+       QColor(0, 0xC0, 0)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    PlainTabs t;
+    r.set(t);
+    const QImage changed = t.ink();
+    EXPECT_GT(Differing(plain, changed), 100) << "the captions look otherwise";
+    if (r.ink.isValid()) {
+      EXPECT_GT(Near(changed, r.ink), 20) << "in the colour set";
+    }
+
+    // Per-state values set by the program win over the strip's own.
+    t.strip->setSelectedFont(tabs.strip->selectedFont());
+    t.strip->setUnselectedFont(tabs.strip->unselectedFont());
+    t.strip->setSelectedColor(tabs.strip->selectedColor());
+    t.strip->setUnselectedColor(tabs.strip->unselectedColor());
+    EXPECT_EQ(Differing(plain, t.ink()), 0) << FirstDifference(plain, t.ink());
+    // Given up again, the strip's own come back.
+    t.strip->resetSelectedFont();
+    t.strip->resetUnselectedFont();
+    t.strip->resetSelectedColor();
+    t.strip->resetUnselectedColor();
+    EXPECT_EQ(Differing(changed, t.ink()), 0) << FirstDifference(changed, t.ink());
+  }
+}
+
+TEST(TabStripFontsTest, FontChangesAreAnnouncedOnceWhatTheCaptionsUseChanges) {
+  PlainTabs t;
+  QSignalSpy sel(t.strip, &TabStrip::selectedFontChanged);
+  QFont big = t.strip->font();
+  big.setPixelSize(20);
+  t.strip->setFont(big);
+  EXPECT_EQ(sel.count(), 1);
+  EXPECT_EQ(t.strip->selectedFont().pixelSize(), 20);
+  t.strip->setSelectedFont(big);
+  EXPECT_EQ(sel.count(), 1) << "the same font, set per state";
+}
+
+// Three tabs A, B, C; B current; each tab's data and tool tip its own text.
+struct TabsByIndexTest : ::testing::Test {
+  FaceWindow face;
+  TabStrip* strip = new TabStrip(&face.top);
+  void SetUp() override {
+    strip->setGeometry(0, 0, 300, kSkinH);
+    ASSERT_TRUE(strip->setSkin(Skin(), kPiece));
+    for (const char* text : {"A", "B", "C"}) {
+      const int i = strip->addTab(text);
+      strip->setTabData(i, QString("data %1").arg(text));
+      strip->setTabToolTip(i, QString("tip %1").arg(text));
+    }
+    strip->setCurrentIndex(1);
+    strip->show();
+  }
+  // Every tab still carries its own data and tool tip.
+  void expectStateFollowsTabs() {
+    for (int i = 0; i < strip->count(); ++i) {
+      const QString text = strip->tabText(i);
+      if (text.size() != 1) continue;  // a tab added without state
+      EXPECT_EQ(strip->tabData(i).toString(), "data " + text);
+      EXPECT_EQ(strip->tabToolTip(i), "tip " + text);
+    }
+  }
+};
+
+TEST_F(TabsByIndexTest, InsertRemoveAndMoveKeepEachTabsStateAndTellOfEachNewCurrentIndexOnce) {
+  QSignalSpy changed(strip, &TabStrip::currentChanged);
+  QSignalSpy moved(strip, &TabStrip::tabMoved);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    QStringList tabs;
+    int current;
+    std::vector<int> expected;  // what currentChanged carried
+  } steps[] = {
+      {"insert before the current tab", [&] { strip->insertTab(0, "new"); }, {"new", "A", "B", "C"}, 2, {2}},
+      {"insert after it", [&] { strip->insertTab(3, "after"); }, {"new", "A", "B", "after", "C"}, 2, {}},
+      {"insert out of range appends", [&] { EXPECT_EQ(strip->insertTab(42, "end"), 5); },
+       {"new", "A", "B", "after", "C", "end"}, 2, {}},
+      {"move the current tab to the front", [&] { strip->moveTab(2, 0); }, {"B", "new", "A", "after", "C", "end"}, 0, {0}},
+      {"move a tab across the current one", [&] { strip->moveTab(4, 0); }, {"C", "B", "new", "A", "after", "end"}, 1, {1}},
+      {"move to no tab", [&] { strip->moveTab(0, 6); }, {"C", "B", "new", "A", "after", "end"}, 1, {}},
+      {"remove a tab after the current one", [&] { strip->removeTab(2); }, {"C", "B", "A", "after", "end"}, 1, {}},
+      {"remove the current tab: the next takes its place", [&] { strip->removeTab(1); }, {"C", "A", "after", "end"}, 1,
+       {1}},
+      {"remove a tab before the current one", [&] { strip->removeTab(0); }, {"A", "after", "end"}, 0, {0}},
+      {"remove no tab", [&] { strip->removeTab(3); }, {"A", "after", "end"}, 0, {}},
+      {"rename", [&] { strip->setTabText(1, "renamed\nonce"); }, {"A", "renamed once", "end"}, 0, {}},
+      {"remove the current last tab", [&] {
+         strip->setCurrentIndex(2);
+         changed.clear();
+         strip->removeTab(2);
+       }, {"A", "renamed once"}, 1, {1}},
+      {"remove every tab", [&] {
+         strip->removeTab(0);
+         strip->removeTab(0);
+       }, {}, -1, {0, -1}},
+      {"insert into the empty strip", [&] { strip->insertTab(5, "first"); }, {"first"}, 0, {0}},
+  };
+  for (Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    changed.clear();
+    s.act();
+    EXPECT_EQ(strip->tabs(), s.tabs);
+    EXPECT_EQ(strip->currentIndex(), s.current);
+    EXPECT_EQ(Ints(changed), s.expected);
+    expectStateFollowsTabs();
+  }
+  ASSERT_EQ(moved.count(), 2);
+  EXPECT_EQ(moved.at(1), (QList<QVariant>{4, 0}));
+}
+
+TEST_F(TabsByIndexTest, ADisabledTabIsDrawnSoPassedOverByKeysAndNotSelectedByAClick) {
+  const QImage before = Grab(strip);
+  strip->setTabEnabled(2, false);
+  EXPECT_FALSE(strip->isTabEnabled(2));
+  EXPECT_GT(Differing(before, Grab(strip)), 10) << "the disabled caption looks otherwise";
+  strip->setTabEnabled(2, true);
+  EXPECT_EQ(Differing(before, Grab(strip)), 0) << "and enabled again as before";
+
+  strip->insertTab(3, "D");
+  strip->setTabEnabled(0, false);
+  strip->setTabEnabled(2, false);  // A and C disabled: A B C D
+  QSignalSpy changed(strip, &TabStrip::currentChanged);
+  QSignalSpy clicked(strip, &TabStrip::tabBarClicked);
+  QSignalSpy doubled(strip, &TabStrip::tabBarDoubleClicked);
+  ASSERT_TRUE(face.activate());
+  face.key(Qt::Key_Tab);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::vector<int> expected;  // currentChanged
+    std::vector<int> presses;   // tabBarClicked
+  } steps[] = {
+      {"Right passes over C", [&] { face.key(Qt::Key_Right); }, {3}, {}},
+      {"Left passes over C", [&] { face.key(Qt::Key_Left); }, {1}, {}},
+      {"Left with only a disabled tab before", [&] { face.key(Qt::Key_Left); }, {}, {}},
+      {"Home goes to the first enabled tab", [&] {
+         face.key(Qt::Key_End);
+         face.key(Qt::Key_Home);
+       }, {3, 1}, {}},
+      {"a click on a disabled tab is told, selects nothing", [&] { face.click(strip, strip->tabRect(2).center()); }, {},
+       {2}},
+      {"a click on an enabled tab", [&] { face.click(strip, strip->tabRect(3).center()); }, {3}, {3}},
+      {"the setter selects a disabled tab", [&] { strip->setCurrentIndex(0); }, {0}, {}},
+  };
+  for (Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    changed.clear();
+    clicked.clear();
+    s.act();
+    EXPECT_EQ(Ints(changed), s.expected);
+    EXPECT_EQ(Ints(clicked), s.presses);
+  }
+  QTest::mouseDClick(face.window(), Qt::LeftButton, {}, strip->mapTo(&face.top, strip->tabRect(1).center()));
+  EXPECT_EQ(Ints(doubled), std::vector<int>{1});
+
+  // The current tab removed: the one in its place is disabled, the next
+  // enabled one beyond it becomes current.
+  strip->setCurrentIndex(1);
+  changed.clear();
+  strip->removeTab(1);  // A C D, A and C disabled
+  EXPECT_EQ(strip->currentIndex(), 2);
+  EXPECT_EQ(Ints(changed), std::vector<int>{2});
+
+  // Disabling the current tab hands the selection on: to the next enabled
+  // tab, else back to the nearest enabled one; with none it stays.
+  strip->setTabEnabled(0, true);
+  changed.clear();
+  strip->setTabEnabled(2, false);
+  EXPECT_EQ(Ints(changed), std::vector<int>{0});
+  strip->setTabEnabled(0, false);
+  EXPECT_EQ(strip->currentIndex(), 0) << "no enabled tab is left";
+}
+
+TEST_F(TabsByIndexTest, TheToolTipFollowsTheTabUnderThePointer) {
+  for (int i : {0, 2}) {
+    SCOPED_TRACE(i);
+    face.move(strip, strip->tabRect(i).center());
+    QWidget* under = strip->childAt(strip->tabRect(i).center());
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under->toolTip(), strip->tabToolTip(i));
+  }
+}
+
+TEST(TabStripSkinPropertyTest, TheSkinFromASourceAndAPieceWidthInEitherOrderIsTheSkinSet) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("tabs.png");
+  ASSERT_TRUE(Skin().save(file));
+  FaceWindow face;
+  auto* reference = new TabStrip(&face.top);
+  reference->setGeometry(0, 0, 300, kSkinH);
+  reference->setTabs({"A", "B"});
+  ASSERT_TRUE(reference->setSkin(QImage(file), kPiece));
+  reference->show();
+  const QImage expected = Grab(reference);
+
+  struct Row {
+    const char* name;
+    std::function<void(TabStrip*)> set;
+  } rows[] = {
+      {"source, then width", [&](TabStrip* s) {
+         s->setSkinSource(file);
+         s->setSkinPieceWidth(kPiece);
+       }},
+      {"width, then source", [&](TabStrip* s) {
+         s->setSkinPieceWidth(kPiece);
+         s->setSkinSource(file);
+       }},
+      {"properties by name, as a .ui file sets them", [&](TabStrip* s) {
+         s->setProperty("skinSource", file);
+         s->setProperty("skinPieceWidth", kPiece);
+       }},
+      {"a style sheet", [&](TabStrip* s) {
+         s->setStyleSheet(QString("vy--TabStrip { qproperty-skinPieceWidth: %1; qproperty-skinSource: \"%2\"; }")
+                              .arg(kPiece)
+                              .arg(file));
+         s->ensurePolished();
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto* strip = new TabStrip(&face.top);
+    strip->setGeometry(0, 0, 300, kSkinH);
+    strip->setTabs({"A", "B"});
+    QSignalSpy changed(strip, &TabStrip::skinChanged);
+    r.set(strip);
+    strip->show();
+    EXPECT_EQ(strip->skinPieceWidth(), kPiece);
+    EXPECT_FALSE(strip->skin().isNull());
+    EXPECT_EQ(Differing(expected, Grab(strip)), 0) << FirstDifference(expected, Grab(strip));
+    EXPECT_GE(changed.count(), 1);
+    delete strip;
+  }
+}
+
+// --- RolloverStrip as buttons ----------------------------------------------------------
+
+const QColor kIconRest(0x20, 0x80, 0x20), kIconHover(0xF0, 0xA0, 0x00), kIconPressed(0x60, 0x00, 0xA0),
+    kIconDisabled(0x90, 0x90, 0x90), kIconDouble(0x00, 0x40, 0xF0);
+
+// An icon of flat colours, one per mode; at density 2 another colour, so
+// that a picture drawn from the 2x pixmap shows.
+QIcon FlatIcon() {
+  QIcon icon;
+  auto add = [&](QColor c, QIcon::Mode mode, QIcon::State state) {
+    QPixmap one = QPixmap::fromImage(Flat(40, 40, c));
+    icon.addPixmap(one, mode, state);
+    QPixmap two = QPixmap::fromImage(Flat(40, 40, mode == QIcon::Normal ? kIconDouble : c, 2));
+    icon.addPixmap(two, mode, state);
+  };
+  add(kIconRest, QIcon::Normal, QIcon::Off);
+  add(kIconHover, QIcon::Active, QIcon::Off);
+  add(kIconPressed, QIcon::Selected, QIcon::On);
+  add(kIconDisabled, QIcon::Disabled, QIcon::Off);
+  return icon;
+}
+
+// Three buttons from icons, at full size at rest, so that a button's centre
+// shows its picture.
+struct IconButtonsTest : ::testing::Test {
+  FaceWindow face;
+  RolloverStrip* strip = new RolloverStrip(&face.top);
+  void SetUp() override {
+    strip->setIcons({FlatIcon(), FlatIcon(), FlatIcon()});
+    strip->setRestSizePercent(100);
+    strip->setGeometry(100, 10, 120, 40);
+    strip->show();
+  }
+  QPoint centre(int i) { return strip->buttonRect(i).center(); }
+  QColor shown(int i) {
+    const QImage image = Grab(strip);
+    const qreal dpr = strip->devicePixelRatioF();
+    return QColor::fromRgba(image.pixel(static_cast<int>(centre(i).x() * dpr), static_cast<int>(centre(i).y() * dpr)));
+  }
+};
+
+TEST_F(IconButtonsTest, AnIconsModesAreTheButtonsPicturesAtTheScreensDensity) {
+  EXPECT_EQ(strip->iconSize(), QSize(40, 40)) << "the icon's own size";
+  const QColor rest = strip->devicePixelRatioF() >= 2 ? kIconDouble : kIconRest;
+  EXPECT_EQ(shown(0), rest) << "at 200 % the icon's 2x pixmap";
+  face.move(strip, centre(1));
+  EXPECT_TRUE(WaitFor([&] { return shown(1) == kIconHover; })) << "Active under the pointer";
+  QTest::mousePress(face.window(), Qt::LeftButton, {}, strip->mapTo(&face.top, centre(1)));
+  EXPECT_EQ(shown(1), kIconPressed) << "Selected, On while pressed";
+  QTest::mouseRelease(face.window(), Qt::LeftButton, {}, strip->mapTo(&face.top, centre(1)));
+  strip->setButtonEnabled(2, false);
+  EXPECT_EQ(shown(2), kIconDisabled) << "Disabled";
+}
+
+TEST_F(IconButtonsTest, PerButtonStateWithKeysAndClicks) {
+  strip->setButtonEnabled(1, false);
+  strip->setButtonCheckable(2, true);
+  QSignalSpy clicked(strip, &RolloverStrip::clicked);
+  QSignalSpy toggled(strip, &RolloverStrip::toggled);
+  ASSERT_TRUE(face.activate());
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::vector<int> clicks;
+    bool checked;  // button 2
+  } steps[] = {
+      {"a click on the disabled button", [&] { face.click(strip, centre(1)); }, {}, false},
+      {"a click on the checkable one checks it", [&] { face.click(strip, centre(2)); }, {2}, true},
+      {"Tab, Space on the first", [&] {
+         face.moveAway();
+         face.key(Qt::Key_Tab);
+         face.key(Qt::Key_Space);
+       }, {0}, true},
+      {"Right passes over the disabled button; Space unchecks", [&] {
+         face.key(Qt::Key_Right);
+         face.key(Qt::Key_Space);
+       }, {2}, false},
+      {"Left passes over it back to the first", [&] {
+         face.key(Qt::Key_Left);
+         face.key(Qt::Key_Return);
+       }, {0}, false},
+      {"the program checks it", [&] { strip->setButtonChecked(2, true); }, {}, true},
+      {"enabled again, it clicks", [&] {
+         strip->setButtonEnabled(1, true);
+         face.click(strip, centre(1));
+       }, {1}, true},
+  };
+  for (Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    clicked.clear();
+    s.act();
+    EXPECT_EQ(Ints(clicked), s.clicks);
+    EXPECT_EQ(strip->isButtonChecked(2), s.checked);
+  }
+  EXPECT_EQ(toggled.count(), 3);
+  face.moveAway();
+  EXPECT_TRUE(WaitFor([&] { return shown(2) == kIconPressed; })) << "a checked button shows its pressed picture";
+  strip->setButtonCheckable(0, false);
+  strip->setButtonChecked(0, true);
+  EXPECT_FALSE(strip->isButtonChecked(0)) << "a button that is not checkable is never checked";
+}
+
+TEST_F(IconButtonsTest, AnActionDrivesItsButton) {
+  QAction action("Wiedergabe");
+  action.setToolTip("Abspielen");
+  QIcon other;
+  other.addPixmap(QPixmap::fromImage(Flat(40, 40, QColor(0xC0, 0x20, 0x60))));
+  strip->setAction(0, &action);
+  QSignalSpy clicked(strip, &RolloverStrip::clicked);
+  QSignalSpy triggered(&action, &QAction::triggered);
+
+  action.setEnabled(false);
+  EXPECT_FALSE(strip->isButtonEnabled(0));
+  EXPECT_EQ(shown(0), kIconDisabled) << "a disabled action's button looks disabled";
+  face.click(strip, centre(0));
+  EXPECT_EQ(clicked.count(), 0) << "and gives no clicked";
+  EXPECT_EQ(triggered.count(), 0);
+
+  action.setEnabled(true);
+  face.click(strip, centre(0));
+  EXPECT_EQ(Ints(clicked), std::vector<int>{0});
+  EXPECT_EQ(triggered.count(), 1);
+
+  action.setCheckable(true);
+  face.click(strip, centre(0));
+  EXPECT_TRUE(action.isChecked()) << "a click toggles a checkable action";
+  EXPECT_TRUE(strip->isButtonChecked(0));
+  action.setChecked(false);
+  EXPECT_FALSE(strip->isButtonChecked(0)) << "the button follows the action";
+
+  action.setIcon(other);
+  face.moveAway();
+  EXPECT_TRUE(WaitFor([&] { return shown(0) == QColor(0xC0, 0x20, 0x60); })) << "the action's icon";
+
+  face.move(strip, centre(0));
+  QWidget* under = strip->childAt(centre(0));
+  ASSERT_NE(under, nullptr);
+  EXPECT_EQ(under->toolTip(), "Abspielen");
+
+  const int added = strip->addAction(new QAction(other, "Neu", strip));
+  EXPECT_EQ(added, 3);
+  EXPECT_EQ(strip->count(), 4);
+}
+
+// The signals the faces gained free them as safely as the older ones: a slot
+// that deletes the face while the signal is still on its way.
+TEST(WidgetsLifetimeTest, AFaceFreedByTabBarClickedOrToggledGoesQuietly) {
+  struct Row {
+    const char* name;
+    bool tabs;
+    std::function<void(QWidget*)> freeOn;  // connects the signal to a slot that deletes the face
+    std::function<void(FaceWindow&, QWidget*)> act;
+  } rows[] = {
+      {"tab strip, tabBarClicked on the current tab", true,
+       [](QWidget* w) { QObject::connect(static_cast<TabStrip*>(w), &TabStrip::tabBarClicked, w, [w] { delete w; }); },
+       [](FaceWindow& f, QWidget* w) { f.click(w, static_cast<TabStrip*>(w)->tabRect(0).center()); }},
+      {"tab strip, tabBarDoubleClicked", true,
+       [](QWidget* w) {
+         QObject::connect(static_cast<TabStrip*>(w), &TabStrip::tabBarDoubleClicked, w, [w] { delete w; });
+       },
+       [](FaceWindow& f, QWidget* w) {
+         const QPoint at = w->mapTo(&f.top, static_cast<TabStrip*>(w)->tabRect(1).center());
+         QTest::mouseDClick(f.window(), Qt::LeftButton, {}, at);
+       }},
+      {"button strip, toggled from a click", false,
+       [](QWidget* w) {
+         QObject::connect(static_cast<RolloverStrip*>(w), &RolloverStrip::toggled, w, [w] { delete w; });
+       },
+       [](FaceWindow& f, QWidget* w) { f.click(w, static_cast<RolloverStrip*>(w)->buttonRect(0).center()); }},
+      {"button strip, toggled from its checkable action", false,
+       [](QWidget* w) {
+         QObject::connect(static_cast<RolloverStrip*>(w), &RolloverStrip::toggled, w, [w] { delete w; });
+       },
+       [](FaceWindow&, QWidget* w) { static_cast<RolloverStrip*>(w)->action(1)->toggle(); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    FaceWindow face;
+    QAction action;
+    action.setCheckable(true);
+    QPointer<QWidget> strip;
+    if (r.tabs) {
+      auto* t = new TabStrip(&face.top);
+      t->setTabs({"A", "B", "C"});
+      strip = t;
+    } else {
+      auto* b = new RolloverStrip(&face.top);
+      b->setIcons({FlatIcon(), FlatIcon()});
+      b->setButtonCheckable(0, true);
+      b->setAction(1, &action);
+      strip = b;
+    }
+    strip->setGeometry(0, 0, 300, 48);
+    strip->show();
+    r.freeOn(strip);
+    r.act(face, strip);
+    QTest::qWait(50);  // a timer or a deferred deletion of the control's may still run
+    EXPECT_TRUE(strip.isNull()) << "the signal came, and its slot freed the face";
+  }
+}

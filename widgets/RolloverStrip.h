@@ -1,6 +1,7 @@
 // A strip of zooming image buttons for Qt Widgets programs.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -26,6 +27,23 @@ class RolloverStripPrivate;
 // The hover and pressed lists may be shorter than the normal one: a button
 // without a picture there keeps its normal one.
 //
+// Buttons come from pictures (setPictures) or from icons (setIcons,
+// addAction). An icon gives a button its pictures as a QToolButton's icon
+// does, at the strip's device pixel ratio (so an icon with @2x files is drawn
+// from them on a screen of 200 %): QIcon::Normal at rest, QIcon::Active under
+// the pointer, QIcon::Selected in the On state while pressed or checked, and
+// QIcon::Disabled while disabled. Pictures without a disabled one are greyed
+// as Qt greys icons.
+//
+// Each button can be disabled (drawn so, not raised under the pointer, no
+// clicked(), passed over by the keys) and checkable; a click toggles a
+// checkable button, which then shows its pressed picture while checked.
+//
+// An action set on a button drives it as QToolButton::setDefaultAction
+// does: the button is enabled, checkable and checked as the action is, shows
+// the action's icon when it has one, takes the action's tool tip and is named
+// by its text for assistive technologies; a click triggers it.
+//
 // The strip takes the focus from the Tab key, never from a click. Left and
 // Right (Up and Down in a column), Home and End move a focus mark, shown as
 // the hover picture while the keyboard is in use; Space or Enter presses the
@@ -43,6 +61,7 @@ class VY_WIDGETS_EXPORT RolloverStrip : public QWidget {
   Q_PROPERTY(int zoomStep READ zoomStep WRITE setZoomStep NOTIFY zoomStepChanged)
   Q_PROPERTY(int zoomInterval READ zoomInterval WRITE setZoomInterval NOTIFY zoomIntervalChanged)
   Q_PROPERTY(QStringList toolTips READ toolTips WRITE setToolTips NOTIFY toolTipsChanged)
+  Q_PROPERTY(QSize iconSize READ iconSize WRITE setIconSize NOTIFY iconSizeChanged)
   Q_PROPERTY(int hoveredIndex READ hoveredIndex NOTIFY hoveredChanged)
 
 public:
@@ -57,6 +76,32 @@ public:
   QList<QImage> hoverPictures() const;
   QList<QImage> pressedPictures() const;
   int count() const;
+
+  // One button per icon, replacing every button (and the pictures). Empty
+  // icons make buttons that show nothing until an action gives them one.
+  void setIcons(const QList<QIcon>& icons);
+  QList<QIcon> icons() const;
+  // The icon of one button; an index that names no button is ignored.
+  QIcon icon(int index) const;
+  void setIcon(int index, const QIcon& icon);
+  // Appends a button driven by `action` (see setAction) and returns its
+  // index; on a strip of pictures the button shows the action's icon.
+  int addAction(QAction* action);
+  // The size of the buttons made from icons. An invalid size (the default)
+  // takes the first icon's smallest available size, else 32 x 32. Buttons
+  // made from pictures have the first picture's size.
+  QSize iconSize() const;
+  void setIconSize(const QSize& size);
+
+  // Per-button state, as QAbstractButton has it for one button; while an
+  // action drives the button, the action's state is the button's. Getters
+  // give false (enabled: true) for an index that names no button.
+  bool isButtonEnabled(int index) const;
+  void setButtonEnabled(int index, bool enabled);
+  bool isButtonCheckable(int index) const;
+  void setButtonCheckable(int index, bool checkable);
+  bool isButtonChecked(int index) const;
+  void setButtonChecked(int index, bool checked);
 
   // Buttons side by side (Qt::Horizontal) or one below the other.
   Qt::Orientation orientation() const;
@@ -84,8 +129,9 @@ public:
   QStringList toolTips() const;
   void setToolTips(const QStringList& toolTips);
 
-  // An action that a click on button `index` triggers, after clicked(index);
-  // null for none. The strip does not take ownership; an action that is
+  // The action that drives button `index` (see above): a click triggers it
+  // after clicked(index), or, when it is checkable, before, toggling it.
+  // Null for none. The strip does not take ownership; an action that is
   // deleted is forgotten.
   void setAction(int index, QAction* action);
   QAction* action(int index) const;
@@ -103,8 +149,12 @@ public:
 
 Q_SIGNALS:
   // A button was clicked, with the mouse, the keyboard or by an assistive
-  // technology.
+  // technology. A disabled button gives none.
   void clicked(int index);
+  // A checkable button was checked or unchecked, by a click, the program or
+  // its action.
+  void toggled(int index, bool checked);
+  void iconSizeChanged(const QSize& size);
   // The pointer came onto another button, or off the buttons (-1).
   void hoveredChanged(int index);
   void picturesChanged();
@@ -117,6 +167,7 @@ Q_SIGNALS:
 
 protected:
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
 private:
   friend class RolloverStripPrivate;

@@ -137,7 +137,7 @@ void Panel::showView(int view) {
   static const char* const kTitles[] = {"Now playing: %1", "%1 songs queued", "Vy panel, 44.1 kHz"};
   const QString song = playlist_->currentItem() ? playlist_->currentItem()->text() : QString();
   title_->setText(QString::fromLatin1(kTitles[std::clamp(view, 0, 2)])
-                      .arg(view == 1 ? QString::number(playlist_->count()) : song));
+                      .replace(QLatin1String("%1"), view == 1 ? QString::number(playlist_->count()) : song));
   std::printf("view %d\n", view);
   std::fflush(stdout);
 }

@@ -64,6 +64,8 @@ int runSelfCheck(Panel& panel) {
 
   QTest::mouseClick(native, Qt::LeftButton, {}, tabCentre(1));
   check(ints(views) == QList<int>{1} && panel.title()->text().contains("queued"), "a click on Queue shows it");
+  QTest::mouseClick(native, Qt::LeftButton, {}, tabCentre(2));
+  check(ints(views) == QList<int>{2} && panel.title()->text() == "Vy panel, 44.1 kHz", "a click on Info shows it");
 
   QTest::mouseMove(native, buttonCentre(1));
   QTest::qWait(300);  // the button grows under the pointer

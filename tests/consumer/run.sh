@@ -4,9 +4,12 @@
 #   1. the build installed into a scratch prefix (static libraries); the
 #      consumer built through CMake and through pkg-config alone, each run;
 #   2. the libraries alone built shared, installed, their SONAMEs and exported
-#      symbols checked, and the consumer built against them both ways and run.
-# Every run sees none of the machine's Tahomas: the captions come from the
-# library's own font or not at all.
+#      symbols checked, and the consumer built against them both ways and run,
+#      the Designer plugin loaded from there.
+# Each time a second program, a form made in Designer and compiled by uic with
+# both strips of the Qt face, is built both ways and run too.
+# Every run sees none of the machine's Tahomas (nor Arials): the captions come
+# from the library's own font, or from Qt's font matching in the Qt face.
 # Usage: run.sh <build dir>   (VY_JOBS: parallel jobs of the shared build)
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
@@ -16,6 +19,8 @@ jobs=${VY_JOBS:-$(nproc)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 export FONTCONFIG_FILE=$source_dir/tests/fonts-without-tahoma.conf
 
 failed=0
@@ -37,6 +42,7 @@ needs() { readelf -d "$1" | grep -q "(NEEDED).*\[$2\]"; }
 # and runs it.
 consumer() {
   local prefix=$1 linkage=$2 pcfile pcdir libdir
+  local programs=()
   step "$linkage package, through CMake"
   cmake -S "$here" -B "$work/$linkage-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
   cmake --build "$work/$linkage-cmake" >/dev/null
@@ -46,16 +52,34 @@ consumer() {
   pcfile=$(find "$prefix" -name vycontrols.pc)
   [ -n "$pcfile" ] || { fail "no vycontrols.pc installed"; return; }
   pcdir=$(dirname "$pcfile")
-  libdir=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir vycontrols)
   # shellcheck disable=SC2046  # pkg-config's output is a list of words
-  g++ -std=c++20 "$here/main.cpp" -o "$work/$linkage-pc" -Wl,-rpath,"$libdir" \
+  # No run path of its own: the package's flags say where its libraries are.
+  g++ -std=c++20 "$here/main.cpp" -o "$work/$linkage-pc" \
     $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs vycontrols Qt6Widgets Qt6Test)
   "$work/$linkage-pc" || fail "the consumer built through pkg-config against the $linkage package"
 
-  for program in "$work/$linkage-cmake/consumer" "$work/$linkage-pc"; do
+  # The Qt face from a form made in Designer: uic compiles the form.
+  step "$linkage package, a Designer form through CMake"
+  cmake -S "$here/widgets" -B "$work/$linkage-form" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+  cmake --build "$work/$linkage-form" >/dev/null
+  "$work/$linkage-form/formconsumer" || fail "the form consumer built through CMake against the $linkage package"
+
+  step "$linkage package, a Designer form through uic and pkg-config alone"
+  mkdir -p "$work/$linkage-pcform"
+  "$(pkg-config --variable=libexecdir Qt6Core)/uic" "$here/widgets/Strips.ui" -o "$work/$linkage-pcform/ui_Strips.h"
+  # shellcheck disable=SC2046  # pkg-config's output is a list of words
+  g++ -std=c++20 "$here/widgets/main.cpp" -I"$work/$linkage-pcform" -o "$work/$linkage-pcform/formconsumer" \
+    $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs vywidgets Qt6Widgets Qt6Test)
+  "$work/$linkage-pcform/formconsumer" ||
+    fail "the form consumer built through pkg-config against the $linkage package"
+  programs+=("$work/$linkage-form/formconsumer" "$work/$linkage-pcform/formconsumer")
+
+  for program in "$work/$linkage-cmake/consumer" "$work/$linkage-pc" "${programs[@]}"; do
     if [ "$linkage" = shared ]; then
-      needs "$program" "libvycontrols.so.$major" && needs "$program" "libvyplatform.so.$major" ||
-        fail "$program does not load the shared libraries"
+      case $program in
+        *formconsumer) needs "$program" "libvywidgets.so.$major" ;;
+        *) needs "$program" "libvycontrols.so.$major" && needs "$program" "libvyplatform.so.$major" ;;
+      esac || fail "$program does not load the shared libraries"
     else
       ! needs "$program" "libvycontrols.so.*" || fail "$program loads a shared library of the package"
     fi
@@ -95,6 +119,14 @@ grep -q 'vy::TVyTransTabV3::TVyTransTabV3(vy::TComponent\*)' <<<"$controls_symbo
   fail "the tab strip's constructor is not exported"
 ! grep -q 'vy::WindowSystem::' <<<"$platform_symbols" || fail "the window-system seam (platform/internal) is exported"
 consumer "$work/shared" shared
+# The Designer plugin of the shared build finds the package's libraries from
+# where it lies.
+probe=$build_dir/tests/designer_plugin_probe
+plugin=$(find "$work/shared" -name libvywidgetsplugin.so | head -n 1)
+if [ -x "$probe" ]; then
+  step "the Designer plugin of the shared package"
+  [ -n "$plugin" ] && "$probe" "$plugin" || fail "the shared package's Designer plugin"
+fi
 
 if [ "$failed" -ne 0 ]; then
   echo "$failed failed"

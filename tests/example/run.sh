@@ -10,6 +10,9 @@ set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# A session's runtime folder, as a desktop gives one.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 status=0
 for way in cmake pkg-config; do
   prog=$("$here/build.sh" "$1" "$work" "$2" "$way")
@@ -18,7 +21,14 @@ for way in cmake pkg-config; do
     # The lines the program prints for each signal are for the end-to-end
     # scripts; the check's own lines stay.
     QT_QPA_PLATFORM=offscreen VY_WINDOW_SYSTEM=$side FONTCONFIG_FILE="$here/../fonts-without-tahoma.conf" \
-      "$prog" --check | grep -v '^\(currentChanged\|clicked\|hovered\|view\|geometry\) ' || status=1
+      "$prog" --check 2>"$work/console.log" | grep -v '^\(currentChanged\|clicked\|hovered\|view\|geometry\) ' ||
+      status=1
+    # Nothing on the console but the headless platform's notices of what it
+    # does not keep (stacking, masks, size hints).
+    if grep -v '^This plugin does not support' "$work/console.log"; then
+      echo "FAILED: the program wrote the lines above to the console"
+      status=1
+    fi
   done
 done
 exit "$status"

@@ -58,7 +58,8 @@ bool AddImage(TImageList& list, const QImage& image, const char* what) {
 }
 
 void AssignFont(TFont& to, const QFont& font, const QColor& color) {
-  to.SetName(ToUnicode(font.family()));
+  const UnicodeString family = ToUnicode(font.family());
+  to.SetName(FontFamilyInstalled(family) ? family : ToUnicode(QFontInfo(font).family()));
   // The layer's negative height is the em size in pixels; a size given in
   // points is taken at the screen's resolution, as Qt's own widgets take it.
   const int px = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();

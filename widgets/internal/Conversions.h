@@ -32,7 +32,9 @@ std::unique_ptr<TBitmap> ToBitmap(const QImage& image, const char* what);
 bool AddImage(TImageList& list, const QImage& image, const char* what);
 
 // Family, pixel size and style of `font`; the colour is the layer's font
-// attribute too.
+// attribute too. A family that is not installed becomes the one Qt's font
+// matching picks for it, so that the layer, which draws nothing in a family
+// it does not have, draws the text as a Qt widget would.
 void AssignFont(TFont& to, const QFont& font, const QColor& color);
 TColor ToColor(const QColor& color);
 QColor ToQColor(TColor color);
