@@ -13,7 +13,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEPS := g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland libjpeg62-turbo-dev libgtest-dev \
         libbenchmark-dev libxcb1-dev libxcb-shape0-dev fonts-wine xvfb xauth openbox xcompmgr \
         xdotool x11-utils x11-xserver-utils imagemagick wmctrl weston \
-        at-spi2-core dbus-daemon libglib2.0-bin
+        at-spi2-core dbus-daemon libglib2.0-bin libarchive-dev
 
 .PHONY: deps build test unit-test sanitize run bench install clean
 
