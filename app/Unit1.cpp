@@ -37,6 +37,8 @@ TImageList* NewList(TComponent* owner, const char* name) {
 // Refills `list` from a strip of w x h images; the skin has been checked to
 // hold a whole number of them.
 void FillList(TImageList* list, int w, int h, const TBitmap& strip) {
+  // A new size empties the list, the same size keeps what it holds.
+  list->Clear();
   list->SetSize(w, h);
   list->AddStrip(strip);
 }
