@@ -137,7 +137,9 @@ private:
     const double x = v.toDouble(std::nan(""));
     if (!v.isDouble() || x != std::floor(x) || x < min || x > max) {
       problem(join(path, key), QStringLiteral("expected a whole number from %1 to %2").arg(min).arg(max));
-      return fallback.value_or(min);
+      // A required value that is wrong is 0: nothing that depends on it is
+      // checked further, so that one mistake is told once.
+      return fallback.value_or(0);
     }
     return static_cast<int>(x);
   }

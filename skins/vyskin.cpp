@@ -18,9 +18,11 @@ namespace {
 QtMessageHandler previousHandler = nullptr;
 
 // The tool draws off screen and keeps no state of its own: where the
-// toolkit's runtime folder would be does not matter to it.
+// toolkit's runtime folder would be does not matter to it. What the image
+// readers say of a broken picture, the tool says itself, naming the file.
 void QuietHeadless(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+  if (QLatin1String(context.category ? context.category : "").startsWith(QLatin1String("qt.gui.imageio"))) return;
   previousHandler(type, context, message);
 }
 
