@@ -37,6 +37,14 @@ tab_shows() {  # tab_shows "R G B"; SHOT_AT: when its screenshot was asked for (
   near "$TAB_SEEN" "$1" 6
 }
 
+# check_kept NAME LOG_PATTERN: a second after a broken change the built-in
+# tabs still show, the program runs, and its log tells the problem.
+check_kept() {
+  sleep 1
+  if tab_shows "$DEFAULT_TAB" && alive "$APP_PID" && grep -q "$2" "$WORK/vydemo.log"; then pass "$1"
+  else fail "$1" "tab shows $TAB_SEEN; log: $(tail -n 3 "$WORK/vydemo.log" | tr '\n' ' ')"; fi
+}
+
 # skin_checks: run once the skinned program shows its main window.
 skin_checks() {
   local t0
@@ -61,20 +69,11 @@ skin_checks() {
   # look stays, the program runs on and says why.
   cp "$SKIN/skin.json" "$WORK/skin.json.good"
   head -c 200 "$WORK/skin.json.good" >"$SKIN/skin.json"
-  sleep 1
-  if tab_shows "$DEFAULT_TAB" && alive "$APP_PID" && grep -q 'skin.json: line .*keeping the skin as it was' "$WORK/vydemo.log"; then
-    pass "a broken manifest keeps the look, and the log names the file and line"
-  else
-    fail "a broken manifest keeps the look, and the log names the file and line" "tab shows $TAB_SEEN; log: $(tail -n 3 "$WORK/vydemo.log" | tr '\n' ' ')"
-  fi
+  check_kept "a broken manifest keeps the look, and the log names the file and line" \
+    'skin.json: line .*keeping the skin as it was'
   cp "$WORK/skin.json.good" "$SKIN/skin.json"
   printf 'not a picture' >"$SKIN/tabs.png"
-  sleep 1
-  if tab_shows "$DEFAULT_TAB" && alive "$APP_PID" && grep -q 'tabs.png: is not a PNG or JPEG picture' "$WORK/vydemo.log"; then
-    pass "a broken picture keeps the look, and the log names the file"
-  else
-    fail "a broken picture keeps the look, and the log names the file" "tab shows $TAB_SEEN; log: $(tail -n 3 "$WORK/vydemo.log" | tr '\n' ' ')"
-  fi
+  check_kept "a broken picture keeps the look, and the log names the file" 'tabs.png: is not a PNG or JPEG picture'
 
   # Mended, the skin shows again.
   cp "$SOURCE/skins/dusk/tabs.png" "$SKIN/tabs.png"
