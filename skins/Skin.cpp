@@ -11,7 +11,9 @@
 #include <QMap>
 #include <QMutex>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "skins/internal/SkinData.h"

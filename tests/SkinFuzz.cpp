@@ -17,7 +17,6 @@
 #include <archive_entry.h>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "skins/Skin.h"
 #include "widgets/LayeredWindow.h"
@@ -148,9 +147,14 @@ QByteArray pack(const Files& files, Random& r, bool& zip) {
     archive_write_set_format_pax_restricted(a);
     if (r.chance(50)) archive_write_add_filter_gzip(a);
   }
-  std::vector<char> buffer(8 << 20);
-  size_t used = 0;
-  archive_write_open_memory(a, buffer.data(), buffer.size(), &used);
+  QByteArray out;
+  archive_write_open2(
+      a, &out, nullptr,
+      [](archive*, void* data, const void* bytes, size_t n) -> la_ssize_t {
+        static_cast<QByteArray*>(data)->append(static_cast<const char*>(bytes), static_cast<qsizetype>(n));
+        return static_cast<la_ssize_t>(n);
+      },
+      nullptr, nullptr);
   auto add = [&](const QByteArray& name, const QByteArray& bytes, bool link) {
     archive_entry* e = archive_entry_new();
     archive_entry_copy_pathname(e, name.constData());
@@ -174,7 +178,7 @@ QByteArray pack(const Files& files, Random& r, bool& zip) {
   }
   archive_write_close(a);
   archive_write_free(a);
-  return QByteArray(buffer.data(), static_cast<qsizetype>(used));
+  return out;
 }
 
 void write(const QString& path, const QByteArray& bytes) {

@@ -107,8 +107,9 @@ protected:
       problems.append({name, {}, QStringLiteral("cannot be read: %1").arg(in.errorString())});
       return std::nullopt;
     }
-    // The size may have changed since it was asked: read no more than allowed.
-    QByteArray bytes = in.read(maxBytes + 1);
+    // The size may have changed since it was asked: read no more than allowed
+    // (and ask for no more than is there, which the buffer is made for).
+    QByteArray bytes = in.read(qMin(maxBytes, in.size()) + 1);
     if (bytes.size() > maxBytes) {
       problems.append({name, {}, QStringLiteral("is %1").arg(tooLarge(maxBytes))});
       return std::nullopt;
@@ -203,7 +204,7 @@ bool ArchiveFiles::expand(QList<SkinProblem>& problems) {
     problems.append({self, {}, QStringLiteral("cannot be read: %1").arg(in.errorString())});
     return false;
   }
-  const QByteArray data = in.read(limit.maxArchiveBytes + 1);
+  const QByteArray data = in.read(qMin(limit.maxArchiveBytes, in.size()) + 1);
   if (data.size() > limit.maxArchiveBytes) {
     problems.append({self, {}, QStringLiteral("is larger than the %1 MiB a skin archive may have")
                                    .arg(limit.maxArchiveBytes >> 20)});
