@@ -15,7 +15,8 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 DEPS := g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland qt6-tools-dev libjpeg62-turbo-dev libgtest-dev \
         libbenchmark-dev libxcb1-dev libxcb-shape0-dev fonts-wine xvfb xauth openbox xcompmgr \
         xdotool x11-utils x11-xserver-utils imagemagick wmctrl weston \
-        at-spi2-core dbus-daemon libglib2.0-bin doxygen qt6-documentation-tools
+        at-spi2-core dbus-daemon libglib2.0-bin doxygen qt6-documentation-tools \
+        libarchive-dev
 
 # How long apt waits for another package manager to let go of its locks.
 APT_LOCK_WAIT ?= 900

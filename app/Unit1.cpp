@@ -12,33 +12,78 @@ TForm1* Form1 = nullptr;
 namespace {
 using namespace std::placeholders;
 
-// Where the program's embedded images are (app/CMakeLists.txt).
-constexpr char kResources[] = ":/vy/";
+// The elements of a skin the windows take.
+constexpr char kTabStrip[] = "pages";
+constexpr char kButtonStrip[] = "window";
+constexpr char kLogo[] = "logo";
+constexpr char kPortrait[] = "portrait";
+constexpr int kButtons = 2;  // the back arrow and the close circle
 
-std::unique_ptr<TFont> TabFont(TFontStyles style, TColor color) {
-  auto f = std::make_unique<TFont>();
-  f->SetName(u"Tahoma");
-  f->SetHeight(-12);
-  f->SetStyle(style);
-  f->SetColor(color);
-  return f;
+// The built-in skin: a folder in the program's resources (app/CMakeLists.txt).
+constexpr char kBuiltInSkin[] = ":/vy";
+
+std::unique_ptr<TSkin>& ProgramSkinSlot() {
+  static std::unique_ptr<TSkin> skin;
+  return skin;
 }
 
-TImageList* LoadList(TComponent* owner, const char* name, int w, int h, const char* resource, int expected) {
+TImageList* NewList(TComponent* owner, const char* name) {
   auto* list = new TImageList(owner);
   list->SetName(name);
-  list->SetSize(w, h);
   list->SetColorDepth(cd32Bit);
-  if (list->AddStrip(*LoadBitmapResource(std::string(kResources) + resource)) != expected)
-    throw EImageError(std::string("embedded image '") + resource + "' does not hold " + std::to_string(expected) +
-                      " images of " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
   return list;
+}
+
+// Refills `list` from a strip of w x h images; the skin has been checked to
+// hold a whole number of them.
+void FillList(TImageList* list, int w, int h, const TBitmap& strip) {
+  // A new size empties the list, the same size keeps what it holds.
+  list->Clear();
+  list->SetSize(w, h);
+  list->AddStrip(strip);
+}
+
+std::unique_ptr<TSkin::TTabStripPart> TabsOf(const TSkin& skin) {
+  auto tabs = skin.TabStrip(kTabStrip);
+  if (!tabs) throw EImageError("the skin has no tab strip \"" + std::string(kTabStrip) + "\"");
+  return tabs;
+}
+
+std::unique_ptr<TSkin::TButtonStripPart> ButtonsOf(const TSkin& skin) {
+  auto buttons = skin.ButtonStrip(kButtonStrip);
+  if (!buttons) throw EImageError("the skin has no button strip \"" + std::string(kButtonStrip) + "\"");
+  return buttons;
 }
 
 }  // namespace
 
+const TSkin& ProgramSkin() {
+  std::unique_ptr<TSkin>& skin = ProgramSkinSlot();
+  if (!skin) skin = std::make_unique<TSkin>(TSkin::Load(kBuiltInSkin));
+  return *skin;
+}
+
+void SetProgramSkin(const TSkin& skin) { ProgramSkinSlot() = std::make_unique<TSkin>(skin); }
+
+std::vector<std::string> ProgramSkinProblems(const TSkin& skin) {
+  if (!skin.Loaded()) return skin.Problems();
+  std::vector<std::string> problems;
+  if (!skin.TabStrip(kTabStrip)) problems.push_back("the skin has no tab strip \"" + std::string(kTabStrip) + "\"");
+  const auto buttons = skin.ButtonStrip(kButtonStrip);
+  if (!buttons || !buttons->High || !buttons->Click || buttons->Normal->Width() != kButtons * buttons->ButtonWidth ||
+      buttons->High->Width() != buttons->Normal->Width() || buttons->Click->Width() != buttons->Normal->Width())
+    problems.push_back("the skin has no button strip \"" + std::string(kButtonStrip) + "\" of " +
+                       std::to_string(kButtons) + " buttons with normal, hover and pressed pictures");
+  for (const char* picture : {kLogo, kPortrait})
+    if (!skin.Picture(picture)) problems.push_back("the skin has no picture \"" + std::string(picture) + "\"");
+  return problems;
+}
+
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   SetName("Form1");
+  const TSkin& skin = ProgramSkin();
+  const auto tabSkin = TabsOf(skin);
+  const auto buttonSkin = ButtonsOf(skin);
   // Components in their creation order.
   Image1 = new TImage(this);
   Image1->SetName("Image1");
@@ -46,9 +91,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   VyTransTabV21->SetName("VyTransTabV21");
   VyRollover1 = new TVyRollover(this);
   VyRollover1->SetName("VyRollover1");
-  ImageListTransTab2 = LoadList(this, "ImageListTransTab2", 8, 30, "tabskin.png", 12);
-  ImageList2 = LoadList(this, "ImageList2", 48, 48, "buttons_hover.png", 2);
-  ImageList1 = LoadList(this, "ImageList1", 48, 48, "buttons_normal.png", 2);
+  ImageListTransTab2 = NewList(this, "ImageListTransTab2");
+  ImageList2 = NewList(this, "ImageList2");
+  ImageList1 = NewList(this, "ImageList1");
   ActionList1 = new TActionList(this);
   ActionList1->SetName("ActionList1");
   act_close = new TAction(this);
@@ -58,7 +103,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   act_close->SetOnExecute(std::bind(&TForm1::act_closeExecute, this, _1));
   Heartbeat = new TTimer(this);
   Heartbeat->SetName("Heartbeat");
-  ImageList3 = LoadList(this, "ImageList3", 48, 48, "buttons_pressed.png", 2);
+  ImageList3 = NewList(this, "ImageList3");
 
   // The window's own values.
   SetBorderStyle(bsNone);
@@ -83,9 +128,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
 
   Image1->SetParent(this);
   Image1->SetBounds(248, 160, 105, 105);
-  auto logo = std::make_unique<TPngImage>();
-  logo->LoadFromResource(std::string(kResources) + "logo.png");
-  Image1->Picture().SetGraphic(std::move(logo));
+  Image1->Picture().SetGraphic(skin.Picture(kLogo));
 
   VyTransTabV21->SetParent(this);
   VyTransTabV21->SetAlignWithMargins(true);
@@ -95,12 +138,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   TStringList tabs{u"Seite 1", u"Seite 2", u"Seite 3"};
   VyTransTabV21->SetTabs(tabs);
   VyTransTabV21->SetTabIndex(0);
-  VyTransTabV21->SetImageList(ImageListTransTab2);
-  VyTransTabV21->FontSel().Assign(*TabFont({fsBold}, clWhite));
-  VyTransTabV21->FontUnsel().Assign(*TabFont({}, 0x00400040));
-  VyTransTabV21->SetVerticalSpacing(5);
-  VyTransTabV21->SetTextIndent(10);
-  VyTransTabV21->SetTextTopOffs(10);
+  ApplyTabSkin(*tabSkin);
   VyTransTabV21->SetOnNeedsRepaint(std::bind(&TForm1::VyTransTabV21NeedsRepaint, this, _1));
   VyTransTabV21->SetOnPageChange(std::bind(&TForm1::VyTransTabV21PageChange, this, _1));
 
@@ -108,14 +146,9 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   VyRollover1->SetBounds(553, -4, 96, 48);
   VyRollover1->SetAnchors({akTop, akRight});
   VyRollover1->SetAction(act_close);
-  VyRollover1->SetImageList(ImageList1);
-  VyRollover1->SetImageListHigh(ImageList2);
-  VyRollover1->SetImageListClick(ImageList3);
+  ApplyButtonSkin(*buttonSkin);
   VyRollover1->SetHorizontal(true);
   VyRollover1->SetOrientation(orCenter);
-  VyRollover1->SetSizePercentUnselected(50);
-  VyRollover1->SetIncrement(20);
-  VyRollover1->SetTimerintervall(20);
   VyRollover1->SetOnNeedsRepaint(std::bind(&TForm1::VyTransTabV21NeedsRepaint, this, _1));
 
   Heartbeat->SetInterval(20);
@@ -138,6 +171,47 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
 TForm1::~TForm1() {
   DoDestroy();
   if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::ApplyTabSkin(const TSkin::TTabStripPart& tabs) {
+  FillList(ImageListTransTab2, tabs.PieceWidth, tabs.PieceHeight, *tabs.Pieces);
+  VyTransTabV21->SetImageList(ImageListTransTab2);
+  VyTransTabV21->FontSel().Assign(tabs.FontSel);
+  VyTransTabV21->FontUnsel().Assign(tabs.FontUnsel);
+  VyTransTabV21->SetVerticalSpacing(tabs.VerticalSpacing);
+  VyTransTabV21->SetTextIndent(tabs.TextIndent);
+  VyTransTabV21->SetTextTopOffs(tabs.TextTopOffs);
+}
+
+void TForm1::ApplyButtonSkin(const TSkin::TButtonStripPart& buttons) {
+  // Filled before they are handed over: the control takes the image count
+  // from its lists when they are set.
+  FillList(ImageList1, buttons.ButtonWidth, buttons.ButtonHeight, *buttons.Normal);
+  FillList(ImageList2, buttons.ButtonWidth, buttons.ButtonHeight, *buttons.High);
+  FillList(ImageList3, buttons.ButtonWidth, buttons.ButtonHeight, *buttons.Click);
+  VyRollover1->SetImageList(ImageList1);
+  VyRollover1->SetImageListHigh(ImageList2);
+  VyRollover1->SetImageListClick(ImageList3);
+  VyRollover1->SetSizePercentUnselected(buttons.SizePercentUnselected);
+  VyRollover1->SetIncrement(buttons.Increment);
+  VyRollover1->SetTimerintervall(buttons.Timerintervall);
+  if (!buttons.Hints.empty() || VyRollover1->Hints().Count() > 0) {
+    TStringList hints;
+    for (const UnicodeString& hint : buttons.Hints) hints.Add(hint);
+    VyRollover1->SetHints(hints);
+  }
+}
+
+void TForm1::ApplySkin(const TSkin& skin) {
+  const auto tabs = TabsOf(skin);
+  const auto buttons = ButtonsOf(skin);
+  ApplyTabSkin(*tabs);
+  ApplyButtonSkin(*buttons);
+  Image1->Picture().SetGraphic(skin.Picture(kLogo));
+  // The content window hangs below the tabs, whose height may have changed.
+  Posi2();
+  ForgetBackground();
+  FNeedsrepaint = true;
 }
 
 void TForm1::FormCreate(TObject*) {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "controls/VyRollover.h"
 #include "controls/VyTransTabV3.h"
@@ -12,8 +14,18 @@
 #include "platform/ImageList.h"
 #include "platform/StdCtrls.h"
 #include "platform/Timer.h"
+#include "skins/LayerSkin.h"
 
 namespace vy {
+
+// The skin the program's windows take their look from: the one the program
+// was started with, else the built-in one in its resources (:/vy/skin.json).
+const TSkin& ProgramSkin();
+void SetProgramSkin(const TSkin& skin);
+// What the windows miss in `skin` (the tab strip "pages", the button strip
+// "window" with two buttons in all three states, the pictures "logo" and
+// "portrait"), one line each; empty when it has all of it.
+std::vector<std::string> ProgramSkinProblems(const TSkin& skin);
 
 // One translucent ellipse of the back image: its colour, alpha and box.
 struct BackEllipse {
@@ -63,6 +75,11 @@ public:
   // both windows. `Sender` is the window the key was pressed in.
   void FormKeyDown(TObject* Sender, TKey& Key, TShiftState Shift);
 
+  // Takes the tab strip, the buttons and the logo from `skin`, which has all
+  // the windows need (ProgramSkinProblems), and shows them at the next
+  // heartbeat.
+  void ApplySkin(const TSkin& skin);
+
   // Rebuilds the back image from scratch in the buffer that is not shown.
   void PrepareBackImage();
   // Drops the drawn sheet, ellipses and logo, so that the next rebuild draws
@@ -94,6 +111,9 @@ private:
     friend bool operator==(const BackgroundKey&, const BackgroundKey&) = default;
   };
   void ComposeBackground(const BackgroundKey& key);
+
+  void ApplyTabSkin(const TSkin::TTabStripPart& tabs);
+  void ApplyButtonSkin(const TSkin::TButtonStripPart& buttons);
 
   TColor TabColor(int Role) const { return TabColor(Role, VyTransTabV21->TabIndex()); }
   // What the back arrow does: the previous tab, stopping at the first.

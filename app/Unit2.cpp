@@ -5,6 +5,10 @@
 
 namespace vy {
 
+namespace {
+constexpr char kPortraitPicture[] = "portrait";
+}  // namespace
+
 TForm2* Form2 = nullptr;
 
 namespace {
@@ -87,9 +91,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
   Image1->SetCenter(true);
   Image1->SetProportional(true);
   Image1->SetStretch(false);
-  auto portrait = std::make_unique<TJPEGImage>();
-  portrait->LoadFromResource(":/vy/portrait.jpg");
-  Image1->Picture().SetGraphic(std::move(portrait));
+  Image1->Picture().SetGraphic(ProgramSkin().Picture(kPortraitPicture));
 
   // Keyboard and assistive technologies.
   SetKeyPreview(true);
@@ -103,6 +105,11 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
 TForm2::~TForm2() {
   DoDestroy();
   if (Form2 == this) Form2 = nullptr;
+}
+
+void TForm2::ApplySkin(const TSkin& skin) {
+  Image1->Picture().SetGraphic(skin.Picture(kPortraitPicture));
+  Image1->Invalidate();
 }
 
 void TForm2::FormCreate(TObject*) { PageControl1->SetActivePage(TabSheet1); }

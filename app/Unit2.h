@@ -4,6 +4,7 @@
 
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "skins/LayerSkin.h"
 
 namespace vy {
 
@@ -22,6 +23,9 @@ public:
   TRadioGroup* RadioGroup1;
   TTabSheet* TabSheet3;
   TImage* Image1;
+
+  // Takes the portrait from `skin` (see ProgramSkinProblems).
+  void ApplySkin(const TSkin& skin);
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);

@@ -48,7 +48,11 @@ int DensityFor(const std::string& name, double scale) {
 void TDecodedImage::LoadFromResource(const std::string& name) {
   const int density = DensityFor(name, DeviceScale());
   const std::string file = density == 1 ? name : DensityName(name, density);
-  LoadFromBytes(ReadResource(file), file);
+  LoadFromBytesAt(ReadResource(file), file, density);
+}
+
+void TDecodedImage::LoadFromBytesAt(const std::vector<std::uint8_t>& data, const std::string& what, int density) {
+  LoadFromBytes(data, what);
   d->image.setDevicePixelRatio(density);
 }
 const GraphicImage* TDecodedImage::Image() const { return d->image.isNull() ? nullptr : d.get(); }
@@ -140,6 +144,10 @@ void TJPEGImage::LoadFromBytes(const std::vector<std::uint8_t>& data, const std:
 std::unique_ptr<TBitmap> LoadBitmapResource(const std::string& name) {
   TPngImage png;
   png.LoadFromResource(name);
+  return BitmapFromPicture(png);
+}
+
+std::unique_ptr<TBitmap> BitmapFromPicture(const TDecodedImage& png) {
   auto bitmap = std::make_unique<TBitmap>(png.Width(), png.Height());
   TCanvas& c = *bitmap->Canvas();
   c.Brush().SetColor(clBlack);

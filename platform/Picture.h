@@ -35,6 +35,9 @@ public:
   // (the smallest at or above the scale, else the largest), else `name`
   // itself. The graphic's size is that of `name` in every density.
   void LoadFromResource(const std::string& name);
+  // LoadFromBytes for a picture drawn at `density` device pixels per pixel
+  // (a "name@2x" file at 2): the graphic's size is the picture's divided by it.
+  void LoadFromBytesAt(const std::vector<std::uint8_t>& data, const std::string& what, int density);
   int Width() const override;
   int Height() const override;
   const GraphicImage* Image() const override;
@@ -68,5 +71,7 @@ private:
 
 // A PNG resource as a bitmap (for image lists); throws EImageError.
 VY_API std::unique_ptr<TBitmap> LoadBitmapResource(const std::string& name);
+// A loaded picture as a bitmap of its size, drawn over black (for image lists).
+VY_API std::unique_ptr<TBitmap> BitmapFromPicture(const TDecodedImage& picture);
 
 }  // namespace vy

@@ -1,5 +1,7 @@
 // vyimagegen <outdir>: renders the application's skin bitmaps, each at 1x, 2x
 // and 3x density.
+// vyimagegen --dusk <outdir>: renders the pictures of the "Dusk" skin
+// (skins/dusk), at 1x and 2x.
 //
 // The assets are drawn procedurally rather than kept as hand-edited binaries
 // so that they can be regenerated at any size tweak and reviewed as code.
@@ -182,6 +184,22 @@ void paintSoftShadow(QPainter &painter, const QPainterPath &shape, QPointF offse
     painter.restore();
 }
 
+QImage turnHue(const QImage &image, int degrees)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            QColor c = QColor::fromRgba(line[x]);
+            if (c.alpha() == 0 || c.hsvHue() < 0)
+                continue;
+            c.setHsv((c.hsvHue() + degrees) % 360, c.hsvSaturation(), c.value(), c.alpha());
+            line[x] = c.rgba();
+        }
+    }
+    return out;
+}
+
 bool savePng(const QImage &image, const QString &path, QString *error)
 {
     // Straight alpha in the file: premultiplied data would be quantised twice.
@@ -196,6 +214,70 @@ bool savePng(const QImage &image, const QString &path, QString *error)
 
 } // namespace imagegen
 
+namespace {
+
+// The "Dusk" skin: dark slate tabs with a teal selection, violet buttons that
+// turn teal and amber under the pointer, the logo and portrait in its hues.
+// The portrait in the evening: a violet veil over it.
+QImage duskPortrait(int density)
+{
+    QImage image = imagegen::renderPortrait(density);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    p.fillRect(image.rect(), QColor(70, 40, 140, 70));
+    return image;
+}
+
+int renderDusk(const QDir &outDir)
+{
+    using namespace imagegen;
+    const TabPalette palette{
+        SelectedTabColors{QColor(0x6f, 0xe0, 0xd4), QColor(0x2c, 0xa8, 0x9c), QColor(0x12, 0x76, 0x6e),
+                          QColor(0x1e, 0x8e, 0x84), QColor(0x0b, 0x3b, 0x37)},
+        PlainTabColors{QColor(0x55, 0x5b, 0x72), QColor(0x30, 0x34, 0x46), QColor(0x16, 0x18, 0x22)},
+        SelectedTabColors{QColor(0x92, 0xf0, 0xe6), QColor(0x44, 0xc4, 0xb7), QColor(0x1c, 0x92, 0x88),
+                          QColor(0x2c, 0xa8, 0x9c), QColor(0x0e, 0x48, 0x43)},
+        PlainTabColors{QColor(0x6a, 0x71, 0x8c), QColor(0x3e, 0x43, 0x58), QColor(0x1c, 0x1e, 0x2a)},
+    };
+    const QColor violet(0x8a, 0x5c, 0xd6);
+    const QColor teal(0x2c, 0xa8, 0x9c);
+    struct ButtonSet {
+        const char *name;
+        QColor arrow;
+        QColor circle;
+    };
+    const ButtonSet buttonSets[] = {
+        {"buttons_normal", violet, violet},
+        {"buttons_hover", teal, QColor(0xe8, 0x79, 0x3a)},
+        {"buttons_pressed", teal, QColor(0xc0, 0x39, 0x2b)},
+    };
+    QString error;
+    bool ok = true;
+    for (const int density : {1, 2}) {
+        const QString suffix = density == 1 ? QString() : QStringLiteral("@%1x").arg(density);
+        auto file = [&](const char *name, const char *extension) {
+            return outDir.filePath(QLatin1String(name) + suffix + QLatin1String(extension));
+        };
+        if (ok)
+            ok = savePng(renderTabSkin(palette, density), file("tabs", ".png"), &error);
+        for (const ButtonSet &set : buttonSets) {
+            if (ok)
+                ok = savePng(renderButtons(set.arrow, set.circle, density), file(set.name, ".png"), &error);
+        }
+        if (ok)
+            ok = savePng(turnHue(renderLogo(density), 150), file("logo", ".png"), &error);
+        if (ok)
+            ok = saveJpeg(duskPortrait(density), file("portrait", ".jpg"), 90, &error);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "vyimagegen: %s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     // The generator only paints into QImages; it must run on build machines
@@ -204,9 +286,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
-    const QStringList args = QGuiApplication::arguments();
+    QStringList args = QGuiApplication::arguments();
+    const bool dusk = args.size() == 3 && args.at(1) == QLatin1String("--dusk");
+    if (dusk)
+        args.removeAt(1);
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: vyimagegen <outdir>\n");
+        std::fprintf(stderr, "usage: vyimagegen [--dusk] <outdir>\n");
         return 2;
     }
     const QDir outDir(args.at(1));
@@ -216,6 +301,8 @@ int main(int argc, char **argv)
     }
 
     using namespace imagegen;
+    if (dusk)
+        return renderDusk(outDir);
     struct ButtonSet {
         const char *name;
         QColor arrow;

@@ -38,9 +38,31 @@ QColor withAlpha(QColor color, int alpha);
 bool savePng(const QImage &image, const QString &path, QString *error);
 bool saveJpeg(const QImage &image, const QString &path, int quality, QString *error);
 
+struct SelectedTabColors {
+    QColor upperTop, upperBottom; // above the gloss break
+    QColor lowerTop, lowerBottom; // below it
+    QColor baseLine;
+};
+
+struct PlainTabColors {
+    QColor top, bottom, outline;
+};
+
+// The four looks of a tab: selected and not, each also under the pointer.
+struct TabPalette {
+    SelectedTabColors selected;
+    PlainTabColors plain;
+    SelectedTabColors selectedHover;
+    PlainTabColors plainHover;
+};
+
 // Each renderer draws its picture at `density` device pixels per pixel of
 // the 1x design (1, 2 or 3); the result is exactly `density` times the 1x size.
 QImage renderTabSkin(int density);
+QImage renderTabSkin(const TabPalette &palette, int density);
+// The same picture with every hue turned by `degrees`, for skins of
+// another colour.
+QImage turnHue(const QImage &image, int degrees);
 QImage renderButtons(const QColor &arrowColor, const QColor &circleColor, int density);
 QImage renderLogo(int density);
 QImage renderPortrait(int density);

@@ -12,12 +12,19 @@
 #                                       the first of them at 200 %
 #                                       (QT_SCALE_FACTOR=2), on a larger screen:
 #                                       DIR/screenshot-200.png
+#   run-demo.sh BUILD_DIR --shots-skin DIR SKIN
+#                                       the first tab wearing the skin at path
+#                                       SKIN: DIR/screenshot-<skin's name>.png
 set -u
 
 BUILD=${1:?usage: run-demo.sh BUILD_DIR [--shots DIR | --shots-200 DIR]}
 PROG=$(readlink -f "$BUILD/app/vydemo")
-SHOTS='' SCALE=1
+SHOTS='' SCALE=1 SKIN=''
 case ${2:-} in
+  --shots-skin)
+    SHOTS=${3:?usage: run-demo.sh BUILD_DIR --shots-skin DIR SKIN}
+    SKIN=$(readlink -f "${4:?usage: run-demo.sh BUILD_DIR --shots-skin DIR SKIN}")
+    ;;
   --shots) SHOTS=${3:?usage: run-demo.sh BUILD_DIR --shots DIR} ;;
   --shots-200) SHOTS=${3:?usage: run-demo.sh BUILD_DIR --shots-200 DIR} SCALE=2 ;;
 esac
@@ -95,7 +102,7 @@ start_compositor() {
 
 W1='' W2=''
 start_program() {
-  "$PROG" >"$WORK/vydemo.log" 2>&1 &
+  "$PROG" ${SKIN:+--skin "$SKIN"} >"$WORK/vydemo.log" 2>&1 &
   APP_PID=$!
   W1=$(timeout 15 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n1)
   if [ -z "$W1" ]; then
@@ -160,6 +167,11 @@ start_program
 place_main_window
 park_pointer
 sleep 2
+if [ -n "$SKIN" ]; then
+  snapshot "$SHOTS/screenshot-$(basename "$SKIN" | sed 's/\.[a-z.]*$//').png" || exit 1
+  readlink -f "$SHOTS/screenshot-$(basename "$SKIN" | sed 's/\.[a-z.]*$//').png"
+  exit 0
+fi
 if ((SCALE != 1)); then
   snapshot "$SHOTS/screenshot-200.png" || exit 1
   readlink -f "$SHOTS/screenshot-200.png"

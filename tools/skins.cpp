@@ -34,16 +34,6 @@ QPainterPath tabOutline(const QRectF &r, qreal radius, bool closed = true)
     return path;
 }
 
-struct SelectedTabColors {
-    QColor upperTop, upperBottom; // above the gloss break
-    QColor lowerTop, lowerBottom; // below it
-    QColor baseLine;
-};
-
-struct PlainTabColors {
-    QColor top, bottom, outline;
-};
-
 void paintSelectedTab(QPainter &p, const SelectedTabColors &c)
 {
     const QRectF body(0, 0, kTabWidth, kBodyHeight);
@@ -121,6 +111,15 @@ QImage renderTabSkin(int density)
     const PlainTabColors plain{QColor(0xf4, 0xf4, 0xf4), QColor(0xd2, 0xd2, 0xd2), QColor(0x96, 0x96, 0x96)};
     const PlainTabColors plainHover{QColor(0xff, 0xff, 0xff), QColor(0xe6, 0xe6, 0xe6),
                                     QColor(0xa4, 0xa4, 0xa4)};
+    return renderTabSkin(TabPalette{selected, plain, selectedHover, plainHover}, density);
+}
+
+QImage renderTabSkin(const TabPalette &palette, int density)
+{
+    const SelectedTabColors &selected = palette.selected;
+    const SelectedTabColors &selectedHover = palette.selectedHover;
+    const PlainTabColors &plain = palette.plain;
+    const PlainTabColors &plainHover = palette.plainHover;
 
     QImage strip = makeCanvas(4 * kTabWidth * density, kTabHeight * density);
     for (int state = 0; state < 4; ++state) {

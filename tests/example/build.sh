@@ -37,7 +37,7 @@ case $way in
   pkg-config)
     mkdir -p "$out"
     export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
-    modules=(vywidgets Qt6Widgets Qt6Test)
+    modules=(vywidgets vyskins Qt6Widgets Qt6Test)
     {
       # Classes that declare signals and slots: the toolkit's meta-object
       # compiler writes their code, as any Qt build does.
