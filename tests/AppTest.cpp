@@ -481,7 +481,9 @@ TEST_F(AppTest, TheRegionThatIsHitSettlesToTheVisiblePixels) {
   EXPECT_FALSE(main->mask().contains(beside));
 
   // Two regions asked for within one heartbeat: the first goes at once, the
-  // second once the heartbeat is over.
+  // second once the heartbeat is over. The exact region above went less
+  // than a heartbeat ago; a heartbeat later, the first goes at once.
+  QTest::qWait(30);
   QElapsedTimer since;  // from before the first region went
   since.start();
   Form1->SetBounds(0, 0, 653, 421);
