@@ -207,7 +207,16 @@ if start_program; then
   REST=$(composed "$E5")
   form1_geometry
   xdotool mousemove --sync $((F1X + 625)) $((F1Y + 20))
-  if wait_until 3 circle_grown; then
+  # shellcheck disable=SC2317  # run by wait_until
+  grown_still() {  # the growth has run to its end: two shots apart alike
+    local before
+    circle_grown || return 1
+    before=$(pixel $((F1X + 612)) $((F1Y + 20)))
+    sleep 0.25
+    shoot
+    [ "$(pixel $((F1X + 612)) $((F1Y + 20)))" = "$before" ]
+  }
+  if wait_until 3 grown_still; then
     GROWN=$(pixel $((F1X + 612)) $((F1Y + 20)))
     "$EXPOSE" "$W1"
     sleep 0.5  # time for a wrong picture to show
