@@ -249,21 +249,13 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, NoWidget{}), FCanvas(std:
 
 void TForm::FollowScreens() {
   const auto fit = [this] {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QSize all = screen->virtualSize();
+    if (!QGuiApplication::primaryScreen()) return;
+    const QSize all = LayeredSurface::ScreensSize();
     SetMaxSize(all.width(), all.height());
   };
   fit();
   // Screens come and go while the program runs; the limit goes with them.
-  QWidget* w = NativeWidget(this);
-  if (!w || !qApp) return;
-  const auto follow = [w, fit](QScreen* screen) {
-    if (screen) QObject::connect(screen, &QScreen::virtualGeometryChanged, w, fit);
-  };
-  for (QScreen* screen : QGuiApplication::screens()) follow(screen);
-  QObject::connect(qApp, &QGuiApplication::screenAdded, w, follow);
-  QObject::connect(qApp, &QGuiApplication::screenRemoved, w, fit);
+  LayeredSurface::FollowScreens(NativeWidget(this), fit);
 }
 
 TForm::~TForm() {

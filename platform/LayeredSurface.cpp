@@ -1,6 +1,8 @@
 #include "platform/internal/LayeredSurface.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QScreen>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QTransform>
@@ -78,11 +80,6 @@ void LayeredSurface::repaintSurface(const QRegion& region) {
 
 void LayeredSurface::painted(const QRegion& region) { WindowSystem::Current().Painted(*this, region); }
 
-void LayeredSurface::setLayered(bool on) {
-  FLayered = on;
-  applyShape();
-}
-
 QRegion LayeredSurface::deviceWindowRegion(double scale) const {
   if (scale == 1) return windowRegion;
   if (windowPath.isEmpty()) return ScaledOutwards(windowRegion, scale);
@@ -156,6 +153,26 @@ QRect LayeredSurface::CompanionGeometry(QPoint at, QPoint offset, QSize size) {
 }
 
 int LayeredSurface::Farthest() { return WindowSystem::kFarthest; }
+
+QSize LayeredSurface::ScreensSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize farthest(WindowSystem::kFarthest, WindowSystem::kFarthest);
+  if (!screen) return farthest;
+  return screen->virtualSize().boundedTo(farthest).expandedTo(QSize(1, 1));
+}
+
+void LayeredSurface::FollowScreens(QObject* context, const std::function<void()>& follow) {
+  if (!context || !qApp) return;
+  const auto watch = [context, follow](QScreen* screen) {
+    if (screen) QObject::connect(screen, &QScreen::virtualGeometryChanged, context, follow);
+  };
+  for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  QObject::connect(qApp, &QGuiApplication::screenAdded, context, [watch, follow](QScreen* screen) {
+    watch(screen);
+    follow();
+  });
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, context, follow);
+}
 
 void LayeredSurface::paintFrame(QPainter& painter, const QRegion& region) const {
   if (frame.isNull()) return;

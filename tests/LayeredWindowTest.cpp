@@ -199,7 +199,9 @@ TEST_F(LayeredWindowTest, PressesMoveOnTheSurfaceAndSizeInTheZone) {
     } else {
       EXPECT_EQ(record.dragCalls, before + 1);
       EXPECT_EQ(record.lastWasMove, row.command == 0xF011);
-      if (row.command == 0xF008) EXPECT_EQ(record.lastEdges, Qt::RightEdge | Qt::BottomEdge) << "from the corner";
+      if (row.command == 0xF008) {
+        EXPECT_EQ(record.lastEdges, Qt::RightEdge | Qt::BottomEdge) << "from the corner";
+      }
     }
   }
   window.setMovable(false);
@@ -376,8 +378,11 @@ TEST_F(LayeredWindowTest, NewWindowFlagsKeepTheCompanions) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_TRUE(QTest::qWaitFor([&] { return playlist->isVisible(); }, 2000));
   EXPECT_EQ(window.companionGeometry(playlist), QRect(window.pos() + QPoint(210, 0), QSize(100, 60)));
-  if (WaylandSide()) EXPECT_EQ(playlist->windowHandle()->parent(), window.windowHandle());
-  else EXPECT_EQ(playlist->windowHandle()->transientParent(), window.windowHandle());
+  if (WaylandSide()) {
+    EXPECT_EQ(playlist->windowHandle()->parent(), window.windowHandle());
+  } else {
+    EXPECT_EQ(playlist->windowHandle()->transientParent(), window.windowHandle());
+  }
 }
 
 TEST_F(LayeredWindowTest, ACompanionsTitleIsItsWindows) {
@@ -438,8 +443,9 @@ TEST_F(LayeredWindowTest, OpacityAppliesOnTopFromEitherSetter) {
   settle();
   EXPECT_NEAR(window.opacity(), 0.25, 0.01);
   EXPECT_NEAR(centreAlpha(), 64, 1) << "Qt's own setter reaches the frames";
-  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
     EXPECT_EQ(window.windowHandle()->opacity(), 1) << "and not the window system, which would apply it twice";
+  }
 }
 
 // Values that no window can have get an answer, and the window goes on
@@ -515,7 +521,6 @@ public:
     f.setAlphaBufferSize(8);
     setFormat(f);
   }
-  bool isLayered() const override { return true; }
   void repaintSurface(const QRegion& region) override { update(region); }
   QRegion paintedRegion;
 

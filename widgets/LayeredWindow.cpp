@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/FormClient.h"
@@ -23,14 +24,6 @@
 namespace vy {
 
 namespace {
-
-// The size of all screens together; a window is never larger.
-QSize ScreensSize() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const int farthest = LayeredSurface::Farthest();
-  if (!screen) return QSize(farthest, farthest);
-  return screen->virtualSize().boundedTo(QSize(farthest, farthest)).expandedTo(QSize(1, 1));
-}
 
 // The size of a widget's rectangle, also after a place so far out that the
 // toolkit's right and bottom edges wrapped around: taken modulo 2^32, as the
@@ -68,14 +61,12 @@ struct Companion {
   QMargins margins;  // kept from the window's edges when the size follows
   bool follows = false;
   bool closable = true;
-  bool corrected = false;  // put back to its place since the window's last place
 };
 
 class LayeredWindowPrivate : public LayeredSurface {
 public:
   explicit LayeredWindowPrivate(LayeredWindow* window) : LayeredSurface(window), q(window) {}
 
-  bool isLayered() const override { return true; }
   void surfaceScaleChanged() override { requestFrame(); }
 
   void requestFrame();
@@ -110,12 +101,10 @@ public:
   QSize askedMaximum{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
   bool composing = false;  // paints go into the frame, not onto the screen
   bool dying = false;
-  bool takingOpacity = false;
   bool detached = false;  // companions have left a native window that went
   QTimer frameTimer;
   QImage composed;  // kept from frame to frame
-  QRect toldGeometry;
-  bool told = false;
+  std::optional<QRect> toldGeometry;  // as windowGeometryChanged told it last
   QPointer<QWindow> watchedWindow;
   std::vector<std::unique_ptr<Companion>> companions;
 };
@@ -161,7 +150,7 @@ void LayeredWindowPrivate::compose() {
 }
 
 void LayeredWindowPrivate::applyLimits() {
-  const QSize screens = ScreensSize();
+  const QSize screens = LayeredSurface::ScreensSize();
   const QSize minimum = askedMinimum.boundedTo(screens);
   const QSize maximum = askedMaximum.boundedTo(screens).expandedTo(minimum);
   const QSize minBefore = q->minimumSize(), maxBefore = q->maximumSize();
@@ -175,13 +164,9 @@ void LayeredWindowPrivate::applyLimits() {
 
 void LayeredWindowPrivate::geometryChanged() {
   if (dying) return;
-  for (auto& c : companions) {
-    c->corrected = false;
-    place(*c);
-  }
+  for (auto& c : companions) place(*c);
   const QRect now = q->geometry();
-  if (told && now == toldGeometry) return;
-  told = true;
+  if (toldGeometry == now) return;
   toldGeometry = now;
   Q_EMIT q->windowGeometryChanged(now);
 }
@@ -283,12 +268,10 @@ void LayeredWindowPrivate::takeOpacity() {
   // The toolkit keeps the window's opacity in steps of 1/255, rounded down:
   // a value that rounds to the one taken last is that one.
   const qreal level = q->windowOpacity();
-  if (QWindow* window = q->windowHandle();
-      window && window->opacity() != 1 && !takingOpacity && ToolkitKeepsWindowOpacity()) {
-    takingOpacity = true;
+  // Set back to 1, the toolkit's window tells of it once more, and nothing
+  // is left to do then.
+  if (QWindow* window = q->windowHandle(); window && window->opacity() != 1 && ToolkitKeepsWindowOpacity())
     window->setOpacity(1);
-    takingOpacity = false;
-  }
   if (level <= seenWindowOpacity && seenWindowOpacity - level < 1.0 / 255) return;
   seenWindowOpacity = level;
   opacity = level;
@@ -316,13 +299,7 @@ LayeredWindow::LayeredWindow(QWidget* parent, Qt::WindowFlags flags)
   resize(640, 480);
   d->applyLimits();
   // Screens come and go while the program runs; the limits go with them.
-  const auto follow = [this](QScreen* screen) {
-    if (screen)
-      connect(screen, &QScreen::virtualGeometryChanged, this, [this] { d->applyLimits(); });
-  };
-  for (QScreen* screen : QGuiApplication::screens()) follow(screen);
-  connect(qApp, &QGuiApplication::screenAdded, this, follow);
-  connect(qApp, &QGuiApplication::screenRemoved, this, [this] { d->applyLimits(); });
+  LayeredSurface::FollowScreens(this, [this] { d->applyLimits(); });
   d->frameTimer.setSingleShot(true);
   d->frameTimer.setInterval(0);
   connect(&d->frameTimer, &QTimer::timeout, this, [this] { d->compose(); });
@@ -414,7 +391,6 @@ void LayeredWindow::addCompanion(QWidget* companion, const QPoint& offset, const
   c->size = size.expandedTo(QSize(0, 0));
   Companion* raw = c.get();
   d->companions.push_back(std::move(c));
-  const bool wasVisible = companion->isVisible();
   // A window of its own that belongs to this one: the window manager keeps
   // it above, and it goes with this window.
   companion->setParent(this, Qt::Tool | Qt::FramelessWindowHint);
@@ -428,7 +404,6 @@ void LayeredWindow::addCompanion(QWidget* companion, const QPoint& offset, const
         this, [this] { d->forgetGoneCompanions(); }, Qt::QueuedConnection);
   });
   d->place(*raw);
-  (void)wasVisible;
   d->showCompanions();
 }
 
@@ -600,19 +575,6 @@ bool LayeredWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::Close && !c->closable && isVisible()) {
       e->ignore();
       return true;
-    }
-    // Moved or sized by someone else (a window manager's late answer to an
-    // earlier place): back to its place, once for each place of the window.
-    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && !c->corrected && widget->isVisible() &&
-        ProgramPlacesWindows() && widget->geometry() != companionGeometry(widget)) {
-      c->corrected = true;
-      QPointer<QWidget> companion(widget);
-      QMetaObject::invokeMethod(
-          this,
-          [this, companion] {
-            if (Companion* again = companion ? d->find(companion) : nullptr) d->place(*again);
-          },
-          Qt::QueuedConnection);
     }
     return false;
   }

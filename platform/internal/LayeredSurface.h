@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QRegion>
 #include <cstdint>
+#include <functional>
 
 #include "platform/Bitmap.h"
 #include "platform/Export.h"
@@ -58,9 +59,8 @@ public:
   void painted(const QRegion& region);
 
   // Whether the window shows only the frames it is handed (layered), rather
-  // than what it paints itself.
-  virtual bool isLayered() const { return FLayered; }
-  void setLayered(bool on);
+  // than what it paints itself; a form decides by its style.
+  virtual bool isLayered() const { return true; }
 
   // Makes the device pixels `area` of `source` the window's frame, with
   // `constant` (0 to 255) applied to every pixel and, unless `perPixel`, the
@@ -101,6 +101,11 @@ public:
   void attachCompanion(QWidget& companion);
   void placeCompanion(QWidget& companion, QPoint offset, QSize size);
   static bool CompanionsWaitForExposure();
+  // The size of all screens together, within what a window can have, and
+  // `follow` called on `context` whenever it may have changed (screens
+  // come, go and change).
+  static QSize ScreensSize();
+  static void FollowScreens(QObject* context, const std::function<void()>& follow);
   // A companion of `size` at `offset` from a window at `at`; sums beyond
   // what a window can have are held at its limits.
   static QRect CompanionGeometry(QPoint at, QPoint offset, QSize size);
@@ -160,7 +165,6 @@ public:
 private:
   QWidget* FWidget = nullptr;
   QWindow* FWindow = nullptr;  // the carrier, where it is a window of its own
-  bool FLayered = false;
 };
 
 // Observes frames and interactive moves from outside the product: tests

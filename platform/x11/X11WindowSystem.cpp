@@ -396,6 +396,44 @@ private:
   bool FScheduled = false;
 };
 
+// Keeps a companion at its place: moved or sized by someone else (a window
+// manager's late answer to an earlier request), it goes back, once for each
+// place the program gives it, so that a window manager that insists is not
+// fought. A child of the companion, so it goes with it.
+class CompanionPlace : public QObject {
+public:
+  static CompanionPlace& Of(QWidget& companion) {
+    for (QObject* child : companion.children())
+      if (auto* place = dynamic_cast<CompanionPlace*>(child)) return *place;
+    return *new CompanionPlace(companion);
+  }
+
+  void set(const QRect& at) {
+    FAt = at;
+    FCorrected = false;
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if ((e->type() != QEvent::Move && e->type() != QEvent::Resize) || FCorrected || !FCompanion.isVisible() ||
+        FCompanion.geometry() == FAt)
+      return false;
+    FCorrected = true;
+    QMetaObject::invokeMethod(
+        this, [this] { FCompanion.setGeometry(FAt); }, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  explicit CompanionPlace(QWidget& companion) : QObject(&companion), FCompanion(companion) {
+    companion.installEventFilter(this);
+  }
+
+  QWidget& FCompanion;  // owns this
+  QRect FAt;
+  bool FCorrected = false;
+};
+
 }  // namespace
 
 std::string X11WindowSystem::DisplayProblem() {
@@ -522,6 +560,7 @@ void X11WindowSystem::AttachCompanion(QWidget& companion, LayeredSurface& owner)
 
 void X11WindowSystem::PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) {
   const QRect at = CompanionGeometry(owner.surfaceGeometry().topLeft(), offset, size);
+  if (FReal) CompanionPlace::Of(companion).set(at);
   companion.setGeometry(at);
   if (FReal) DevicePlacement::Instance().placed(&companion, at.topLeft());
   if (FReal && companion.isVisible()) companion.raise();
