@@ -202,44 +202,49 @@ struct FrameChange {
 
 }  // namespace
 
-bool LayeredSurface::present(const QImage& input, const QRect& area, std::uint32_t constant, bool perPixel,
-                             const TBitmap::Impl* bitmap) {
-  if (area.isEmpty() || !input.rect().contains(area)) return false;
-  FrameChange change;
+namespace {
+
+// Takes the device pixels `area` of `input` in as the surface's frame and
+// tells what changed. Pixels outside `mayDiffer` (device pixels of the area;
+// null: anywhere) are the source's of last time. False when no memory can be
+// had for a frame of a new size.
+bool TakeFrame(LayeredSurface& s, const QImage& input, const QRect& area, std::uint32_t constant, bool perPixel,
+               const TBitmap::Impl* bitmap, const QRect* mayDiffer, FrameChange& change) {
   const int width = area.width(), height = area.height();
   const double scale = input.devicePixelRatio();
-  const bool same = source.size() == area.size() && frame.size() == area.size() &&
-                    frame.devicePixelRatio() == scale && sourceConstant == constant && sourcePerPixel == perPixel;
+  const bool same = s.source.size() == area.size() && s.frame.size() == area.size() &&
+                    s.frame.devicePixelRatio() == scale && s.sourceConstant == constant &&
+                    s.sourcePerPixel == perPixel;
   if (!same) {
     // The frame shown stays until the new one has its memory: storage that
     // the pools would have to allocate afresh is had first, and the storage
     // they reuse only once the old images are let go comes after.
-    const bool sourceFits = sourcePool.fits(width, height), frameFits = framePool.fits(width, height);
-    QImage nextSource = sourceFits ? QImage() : sourcePool.take(width, height);
-    QImage nextFrame = frameFits ? QImage() : framePool.take(width, height);
+    const bool sourceFits = s.sourcePool.fits(width, height), frameFits = s.framePool.fits(width, height);
+    QImage nextSource = sourceFits ? QImage() : s.sourcePool.take(width, height);
+    QImage nextFrame = frameFits ? QImage() : s.framePool.take(width, height);
     if ((!sourceFits && nextSource.isNull()) || (!frameFits && nextFrame.isNull())) {
       qCWarning(lcSurface, "no memory for a frame of %d x %d device pixels; the window keeps its last frame", width,
                 height);
       return false;
     }
     if (sourceFits) {
-      source = QImage();
-      nextSource = sourcePool.take(width, height);
+      s.source = QImage();
+      nextSource = s.sourcePool.take(width, height);
     }
     if (frameFits) {
-      frame = QImage();
-      nextFrame = framePool.take(width, height);
+      s.frame = QImage();
+      nextFrame = s.framePool.take(width, height);
     }
     if (nextSource.isNull() || nextFrame.isNull()) {
       qCWarning(lcSurface, "no memory for a frame of %d x %d device pixels", width, height);
-      source = frame = QImage();
+      s.source = s.frame = QImage();
       return false;
     }
-    source = std::move(nextSource);
-    frame = std::move(nextFrame);
-    frame.setDevicePixelRatio(scale);
-    sourceConstant = constant;
-    sourcePerPixel = perPixel;
+    s.source = std::move(nextSource);
+    s.frame = std::move(nextFrame);
+    s.frame.setDevicePixelRatio(scale);
+    s.sourceConstant = constant;
+    s.sourcePerPixel = perPixel;
     change.area = QRect(0, 0, width, height);
     change.coverageChanged = true;
   }
@@ -248,22 +253,23 @@ bool LayeredSurface::present(const QImage& input, const QRect& area, std::uint32
   std::optional<VisibleRows> visible;
   if (!same && WindowSystem::Current().WantsVisiblePixels()) visible.emplace();
   // Where the new source can differ from the one presented last: everywhere,
-  // unless both were assigned from the same bitmap unchanged since, and then
-  // only where either was touched after.
+  // unless the caller knows better, or both were assigned from the same
+  // bitmap unchanged since, and then only where either was touched after.
   QRect look(0, 0, width, height);
-  const bool sameBase = same && bitmap && bitmap->base && bitmap->base == sourceBase &&
-                        bitmap->baseGeneration == sourceBaseGeneration;
-  if (sameBase) look &= (bitmap->touched | sourceTouched).translated(-area.topLeft());
-  sourceBase = bitmap ? bitmap->base : nullptr;
-  sourceBaseGeneration = bitmap ? bitmap->baseGeneration : 0;
-  sourceTouched = bitmap ? bitmap->touched : QRect(QPoint(0, 0), input.size());
+  if (same && mayDiffer) look &= *mayDiffer;
+  const bool sameBase = same && bitmap && bitmap->base && bitmap->base == s.sourceBase &&
+                        bitmap->baseGeneration == s.sourceBaseGeneration;
+  if (sameBase) look &= (bitmap->touched | s.sourceTouched).translated(-area.topLeft());
+  s.sourceBase = bitmap ? bitmap->base : nullptr;
+  s.sourceBaseGeneration = bitmap ? bitmap->baseGeneration : 0;
+  s.sourceTouched = bitmap ? bitmap->touched : QRect(QPoint(0, 0), input.size());
   int top = height, bottom = -1, left = width, right = -1;
   for (int row = look.top(); row <= look.bottom(); ++row) {
     const auto* in =
         reinterpret_cast<const std::uint32_t*>(input.constScanLine(area.top() + row)) + area.left() + look.left();
-    auto* kept = reinterpret_cast<std::uint32_t*>(source.scanLine(row)) + look.left();
+    auto* kept = reinterpret_cast<std::uint32_t*>(s.source.scanLine(row)) + look.left();
     if (same && std::memcmp(in, kept, static_cast<size_t>(look.width()) * 4) == 0) continue;
-    auto* out = reinterpret_cast<std::uint32_t*>(frame.scanLine(row)) + look.left();
+    auto* out = reinterpret_cast<std::uint32_t*>(s.frame.scanLine(row)) + look.left();
     int first = 0, last = look.width() - 1;
     if (same) {
       while (in[first] == kept[first]) ++first;
@@ -287,9 +293,32 @@ bool LayeredSurface::present(const QImage& input, const QRect& area, std::uint32
   }
   if (same && bottom >= 0) change.area = QRect(QPoint(left, top), QPoint(right, bottom));
   if (visible) change.visible = visible->take();
+  return true;
+}
+
+}  // namespace
+
+bool LayeredSurface::present(const QImage& input, const QRect& area, std::uint32_t constant, bool perPixel,
+                             const TBitmap::Impl* bitmap) {
+  if (area.isEmpty() || !input.rect().contains(area)) return false;
+  FrameChange change;
+  if (!TakeFrame(*this, input, area, constant, perPixel, bitmap, nullptr, change)) return false;
   if (!change.area.isEmpty()) {
     WindowSystem::Current().Present(*this, change.area, change.coverageChanged,
-                                    change.visible ? &*change.visible : nullptr);
+                                    change.visible ? &*change.visible : nullptr, false);
+    if (SurfaceHook* hook = CurrentHook()) hook->Presented(*this, constant);
+  }
+  return true;
+}
+
+bool LayeredSurface::presentPainted(const QImage& input, const QRegion& region, std::uint32_t constant) {
+  if (input.isNull()) return false;
+  const QRect look = region.boundingRect() & input.rect();
+  FrameChange change;
+  if (!TakeFrame(*this, input, input.rect(), constant, true, nullptr, &look, change)) return false;
+  if (!change.area.isEmpty()) {
+    WindowSystem::Current().Present(*this, change.area, change.coverageChanged,
+                                    change.visible ? &*change.visible : nullptr, true);
     if (SurfaceHook* hook = CurrentHook()) hook->Presented(*this, constant);
   }
   return true;

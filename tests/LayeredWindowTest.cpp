@@ -44,10 +44,12 @@ class DiscWindow : public LayeredWindow {
 public:
   QColor colour = QColor(0x20, 0x60, 0xC0);
   int paints = 0;
+  bool dropsClip = false;  // paints as if its painter were unclipped
 
 protected:
   void paintPicture(QPainter& painter) override {
     ++paints;
+    if (dropsClip) painter.setClipping(false);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
@@ -144,6 +146,48 @@ TEST_F(LayeredWindowTest, FramesFollowUpdateAndChildrenOnly) {
   EXPECT_EQ(qBlue(before.pixel(firstTab)), 0) << "the selected tab is red";
   EXPECT_GT(qBlue(shown()->frame.pixel(firstTab)), 200) << "and then blue, composed into the frame";
   EXPECT_EQ(presentedWhile([] {}), 0) << "and then nothing more";
+}
+
+TEST_F(LayeredWindowTest, ChangesAreComposedUnderThemAlone) {
+  // A half see-through picture that drops its painter's clip: were it drawn
+  // beyond what changed, the pixels there would be blended twice, and the
+  // label between the two changes would be lost.
+  window.colour = QColor(0x20, 0x60, 0xC0, 0x80);
+  window.dropsClip = true;
+  window.update();
+  TabStrip* upper = FlatTabs(&window);
+  upper->setGeometry(40, 16, 120, 24);
+  auto* label = new QLabel(QStringLiteral("Between"), &window);
+  label->setGeometry(40, 50, 120, 20);
+  TabStrip* lower = FlatTabs(&window);
+  lower->setGeometry(40, 80, 120, 24);
+  for (QWidget* w : window.findChildren<QWidget*>()) w->show();
+  settle();
+  const double scale = shown()->frame.devicePixelRatio();
+  const QImage before = shown()->frame.copy();
+  const int paintsBefore = window.paints;
+  ASSERT_GE(presentedWhile([&] {
+              upper->setCurrentIndex(1);
+              lower->setCurrentIndex(1);
+            }),
+            1);
+  EXPECT_GE(window.paints - paintsBefore, 1) << "the picture under the tabs is painted anew";
+  const QImage after = shown()->frame.copy();
+  const auto device = [scale](const QWidget* w) {
+    return QRect(QPointF(w->x() * scale, w->y() * scale).toPoint(), (QSizeF(w->size()) * scale).toSize());
+  };
+  int changedOutside = 0, changedInside = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x)
+      if (before.pixel(x, y) != after.pixel(x, y))
+        ++(device(upper).contains(x, y) || device(lower).contains(x, y) ? changedInside : changedOutside);
+  EXPECT_EQ(changedOutside, 0);
+  EXPECT_GT(changedInside, 0);
+  // And the frame is what composing all of it anew gives.
+  window.resize(201, 120);
+  window.resize(200, 120);
+  settle();
+  EXPECT_EQ(shown()->frame, after) << "frames composed in parts equal one composed whole";
 }
 
 TEST_F(LayeredWindowTest, HolesAreNotHitAndPaintedPixelsAre) {

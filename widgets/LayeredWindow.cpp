@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPlatformSurfaceEvent>
 #include <QPainter>
@@ -37,6 +38,21 @@ QSize SizeOf(const QRect& r) {
 
 // Whether the toolkit's platform keeps a window's opacity (its X11 platform
 // does; the others say on the console that they cannot).
+// The device pixels that cover `r` at `scale`.
+QRect DeviceRect(const QRect& r, qreal scale) {
+  if (scale == 1) return r;
+  return QRect(QPoint(static_cast<int>(std::floor(r.left() * scale)), static_cast<int>(std::floor(r.top() * scale))),
+               QPoint(static_cast<int>(std::ceil((r.right() + 1) * scale)) - 1,
+                      static_cast<int>(std::ceil((r.bottom() + 1) * scale)) - 1));
+}
+
+QRegion DeviceRegion(const QRegion& r, qreal scale) {
+  if (scale == 1) return r;
+  QRegion out;
+  for (const QRect& rect : r) out += DeviceRect(rect, scale);
+  return out;
+}
+
 bool ToolkitKeepsWindowOpacity() { return QGuiApplication::platformName().startsWith(QLatin1String("xcb")); }
 
 // Where a window of `size` asked to go to `at` is held: with at least one
@@ -67,12 +83,18 @@ class LayeredWindowPrivate : public LayeredSurface {
 public:
   explicit LayeredWindowPrivate(LayeredWindow* window) : LayeredSurface(window), q(window) {}
 
-  void surfaceScaleChanged() override { requestFrame(); }
+  void surfaceScaleChanged() override { q->update(); }
 
-  void requestFrame();
-  // Composes the picture and the children and presents the frame: only
-  // the pixels that changed since the last frame reach the window system.
-  void compose();
+  // Composes the picture and the children under `region` (pixels) into
+  // the kept image, all of it where the window's size or density changed,
+  // and takes what changed into the frame. Where `painting`, the toolkit is
+  // painting `region` of the window that moment and shows the frame there;
+  // otherwise only the pixels that changed reach the window system.
+  void compose(QRegion region, bool painting);
+  // The toolkit paints `region` of the window (or of `child`, in the
+  // child's pixels): what of it was not composed in this paint is composed
+  // first.
+  void composeFor(const QRegion& region, const QWidget* child = nullptr);
   // The window's limits anew: those the program asked for, held within the
   // screens.
   void applyLimits();
@@ -102,18 +124,17 @@ public:
   bool composing = false;  // paints go into the frame, not onto the screen
   bool dying = false;
   bool detached = false;  // companions have left a native window that went
-  QTimer frameTimer;
   QImage composed;  // kept from frame to frame
+  // Composed in the toolkit's paint under way (pixels): the window's own
+  // paint comes first, and its children's paints within it find their
+  // pixels ready.
+  QRegion fresh;
   std::optional<QRect> toldGeometry;  // as windowGeometryChanged told it last
   QPointer<QWindow> watchedWindow;
   std::vector<std::unique_ptr<Companion>> companions;
 };
 
-void LayeredWindowPrivate::requestFrame() {
-  if (!dying && !frameTimer.isActive()) frameTimer.start();
-}
-
-void LayeredWindowPrivate::compose() {
+void LayeredWindowPrivate::compose(QRegion region, bool painting) {
   const int w = q->width(), h = q->height();
   if (dying || w <= 0 || h <= 0) return;
   const qreal scale = q->devicePixelRatioF();
@@ -127,26 +148,65 @@ void LayeredWindowPrivate::compose() {
       return;
     }
     composed.setDevicePixelRatio(scale);
+    region = QRect(0, 0, w, h);
   }
-  composed.fill(Qt::transparent);
+  region &= QRect(0, 0, w, h);
+  if (region.isEmpty()) return;
+  // Nothing is drawn beyond the region, whatever clip the picture's painter
+  // is given: it is the engine's own clip, in device pixels.
+  QPaintEngine* engine = composed.paintEngine();
+  engine->setSystemClip(DeviceRegion(region, scale));
   QPointer<LayeredWindow> alive(q);
   {
     QPainter painter(&composed);
-    if (!picture.isNull())
-      painter.drawImage(QRectF(0, 0, w, h), picture);
-    else
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(QRect(0, 0, w, h), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!picture.isNull()) {
+      painter.drawImage(QRect(0, 0, w, h), picture);
+    } else {
+      painter.save();
       q->paintPicture(painter);
-  }
-  if (!alive) return;
-  {
+      painter.restore();
+    }
+    // The children over the picture, bottom first, each only under the
+    // region; windows of their own are no part of the frame.
     composing = true;
-    QPainter painter(&composed);
-    q->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (QObject* object : q->children()) {
+      auto* child = qobject_cast<QWidget*>(object);
+      if (!alive || !child || child->isWindow() || !child->isVisible()) continue;
+      const QRegion under = region & child->geometry();
+      if (!under.isEmpty())
+        child->render(&painter, child->pos(), under.translated(-child->pos()), QWidget::DrawChildren);
+    }
   }
+  if (alive) engine->setSystemClip(QRegion());
   if (!alive) return;
   composing = false;
   const auto constant = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
-  present(composed, composed.rect(), constant, true);
+  if (!painting) {
+    present(composed, composed.rect(), constant, true);
+    return;
+  }
+  presentPainted(composed, DeviceRect(region.boundingRect(), scale), constant);
+}
+
+void LayeredWindowPrivate::composeFor(const QRegion& region, const QWidget* child) {
+  if (!child) {
+    // The window's own paint opens the toolkit's paint, and its children's
+    // paints follow.
+    compose(region, true);
+    fresh = region;
+    return;
+  }
+  // A child painted alone (an opaque one): it is in the midst of its paint,
+  // so the frame is composed right after, and reaches the window system
+  // then.
+  const QRegion missing = region.translated(child->mapTo(q, QPoint(0, 0))) - fresh;
+  if (missing.isEmpty()) return;
+  QPointer<LayeredWindow> alive(q);
+  QMetaObject::invokeMethod(
+      q, [alive, missing] { if (alive && alive->d) alive->d->compose(missing, false); }, Qt::QueuedConnection);
 }
 
 void LayeredWindowPrivate::applyLimits() {
@@ -275,7 +335,7 @@ void LayeredWindowPrivate::takeOpacity() {
   if (level <= seenWindowOpacity && seenWindowOpacity - level < 1.0 / 255) return;
   seenWindowOpacity = level;
   opacity = level;
-  requestFrame();
+  q->update();
   Q_EMIT q->opacityChanged(level);
 }
 
@@ -300,15 +360,11 @@ LayeredWindow::LayeredWindow(QWidget* parent, Qt::WindowFlags flags)
   d->applyLimits();
   // Screens come and go while the program runs; the limits go with them.
   LayeredSurface::FollowScreens(this, [this] { d->applyLimits(); });
-  d->frameTimer.setSingleShot(true);
-  d->frameTimer.setInterval(0);
-  connect(&d->frameTimer, &QTimer::timeout, this, [this] { d->compose(); });
   installEventFilter(this);
 }
 
 LayeredWindow::~LayeredWindow() {
   d->dying = true;
-  d->frameTimer.stop();
   // Companions go first: on Wayland they are parts of this window's surface.
   for (auto& c : d->companions) delete c->widget.data();
   d->companions.clear();
@@ -338,7 +394,7 @@ void LayeredWindow::setOpacity(qreal opacity) {
     setWindowOpacity(opacity);
     d->seenWindowOpacity = windowOpacity();
   }
-  d->requestFrame();
+  update();
   Q_EMIT opacityChanged(opacity);
 }
 
@@ -458,8 +514,7 @@ void LayeredWindow::setVisible(bool visible) {
   // A place asked for before the window is shown is held as any other.
   if (const QPoint held = HeldPlace(pos(), SizeOf(geometry())); held != pos()) move(held);
   // The first frame is there before the window is first painted.
-  d->frameTimer.stop();
-  d->compose();
+  d->compose(rect(), false);
   QWidget::setVisible(true);
   d->geometryChanged();
   d->showCompanions();
@@ -468,13 +523,12 @@ void LayeredWindow::setVisible(bool visible) {
 void LayeredWindow::paintPicture(QPainter&) {}
 
 void LayeredWindow::paintEvent(QPaintEvent* e) {
-  if (d->composing) return;
-  // On the screen the window shows its frame; a paint asked for means that
-  // something may have changed.
+  // On the screen the window shows its frame, composed anew where the
+  // toolkit paints: only there can anything have changed.
   d->painted(e->region());
+  d->composeFor(e->region());
   QPainter painter(this);
   d->paintFrame(painter, this, e->region());
-  d->requestFrame();
 }
 
 void LayeredWindow::mousePressEvent(QMouseEvent* e) {
@@ -503,13 +557,16 @@ void LayeredWindow::resizeEvent(QResizeEvent* e) {
     return;
   }
   QWidget::resizeEvent(e);
-  d->requestFrame();
   d->geometryChanged();
 }
 
 bool LayeredWindow::event(QEvent* e) {
   if (!d || d->dying) return QWidget::event(e);
   switch (e->type()) {
+    case QEvent::UpdateRequest:
+      // The toolkit's paint starts: nothing of it is composed yet.
+      d->fresh = QRegion();
+      break;
     case QEvent::WinIdChange:
       // A native window made anew: its shape, and its opacity taken into
       // the frames.
@@ -581,20 +638,19 @@ bool LayeredWindow::eventFilter(QObject* watched, QEvent* e) {
   switch (e->type()) {
     case QEvent::ChildAdded:
       d->watch(static_cast<QChildEvent*>(e)->child());
-      d->requestFrame();
       break;
     case QEvent::ChildRemoved:
       if (QObject* child = static_cast<QChildEvent*>(e)->child()) child->removeEventFilter(this);
-      d->requestFrame();
       break;
     case QEvent::Paint:
       if (d->composing || watched == this) break;
       // On the screen the window shows its frame, into which this child is
       // composed; a paint asked for means that something may have changed.
       if (auto* w = qobject_cast<QWidget*>(watched); w && w->window() == this) {
+        const QRegion region = static_cast<QPaintEvent*>(e)->region();
+        d->composeFor(region, w);
         QPainter painter(w);
-        d->paintFrame(painter, w, static_cast<QPaintEvent*>(e)->region());
-        d->requestFrame();
+        d->paintFrame(painter, w, region);
         return true;
       }
       break;

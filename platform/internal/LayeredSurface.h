@@ -71,6 +71,12 @@ public:
   // had for a frame of a new size: the window keeps its last frame.
   bool present(const QImage& source, const QRect& area, std::uint32_t constant, bool perPixel,
                const TBitmap::Impl* history = nullptr);
+  // The carrier composed `region` (device pixels) of `source`, an image of
+  // the window's size, anew while painting it, and paints the frame under
+  // `region` itself: the frame takes in what changed there, with `constant`
+  // applied to every pixel, and the shape follows; nothing else reaches the
+  // window system. False, with a warning, as for present().
+  bool presentPainted(const QImage& source, const QRegion& region, std::uint32_t constant);
   // Draws the frame under `region` (in the coordinates of `target`, the
   // carrying widget or a widget inside it) onto `painter`, replacing what is
   // there. Nothing while there is no frame.

@@ -81,8 +81,11 @@ public:
   // pixel that differs from the frame shown before, and `coverageChanged`
   // says whether the set of pixels with alpha above 0 changed with them.
   // `visible` holds those pixels for a new frame where the side wants them,
-  // and is null otherwise.
-  virtual void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible) = 0;
+  // and is null otherwise. Where `carrierShows`, the carrier is painting the
+  // changed pixels into the toolkit's store that moment, and the toolkit
+  // shows them: the side brings only the shape up to date.
+  virtual void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible,
+                       bool carrierShows) = 0;
   // The carrier is about to paint `region` (pixels) of the surface's window
   // from its frame into the toolkit's store.
   virtual void Painted(LayeredSurface& /*surface*/, const QRegion& /*region*/) {}

@@ -170,12 +170,12 @@ private:
 }  // namespace
 
 void WaylandWindowSystem::Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged,
-                                  const QRegion*) {
+                                  const QRegion*, bool carrierShows) {
   if (coverageChanged) {
     HitState::Of(surface).coverageChanged();
     ApplyShape(surface);
   }
-  surface.repaintSurface(ToLogical(changed, surface.frame.devicePixelRatio()));
+  if (!carrierShows) surface.repaintSurface(ToLogical(changed, surface.frame.devicePixelRatio()));
 }
 
 void WaylandWindowSystem::ApplyShape(LayeredSurface& surface) {

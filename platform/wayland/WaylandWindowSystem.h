@@ -33,7 +33,8 @@ public:
   static QRegion SettledHitRegion(const QImage& frame);
 
   bool PlacesWindows() const override { return false; }
-  void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible) override;
+  void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible,
+               bool carrierShows) override;
   void ApplyShape(LayeredSurface& surface) override;
   bool StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint pressScreenPos) override;
   void AttachOwned(TForm& owned, TForm& owner) override;

@@ -447,7 +447,7 @@ std::string X11WindowSystem::DisplayProblem() {
 }
 
 void X11WindowSystem::Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged,
-                              const QRegion* visible) {
+                              const QRegion* visible, bool carrierShows) {
   if (coverageChanged) {
     if (visible) {
       surface.shownRegion = *visible;
@@ -459,6 +459,7 @@ void X11WindowSystem::Present(LayeredSurface& surface, const QRect& changed, boo
     }
     ApplyShape(surface);
   }
+  if (carrierShows) return;
   if (!FReal || !Upload(surface, changed)) surface.repaintSurface(ToLogical(changed, surface.frame.devicePixelRatio()));
 }
 

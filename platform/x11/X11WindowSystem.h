@@ -20,7 +20,8 @@ public:
 
   bool PlacesWindows() const override { return true; }
   bool WantsVisiblePixels() const override { return true; }
-  void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible) override;
+  void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible,
+               bool carrierShows) override;
   void Painted(LayeredSurface& surface, const QRegion& region) override;
   void ApplyShape(LayeredSurface& surface) override;
   bool StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint pressScreenPos) override;
