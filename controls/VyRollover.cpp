@@ -327,12 +327,13 @@ bool TVyRollover::StartAnimation() {
   return true;
 }
 
-bool TVyRollover::AnimationStep() {
+bool TVyRollover::AnimationStep(std::vector<int>* buttons) {
   bool changed = false;
   const bool enabled = Enabled();
   for (size_t k = 0; k < FStateRecordArray.size(); ++k) {
     TStateRecord& r = FStateRecordArray[k];
     const int i = static_cast<int>(k);
+    const int before = r.SizeHighPercent;
     if (!enabled) {
       // A disabled control shows every button at rest at once.
       if (r.SizeHighPercent != 0) {
@@ -351,17 +352,78 @@ bool TVyRollover::AnimationStep() {
       r.SizeHighPercent = std::max(r.SizeHighPercent - FIncrement, 0);
       changed = true;
     }
+    if (buttons && r.SizeHighPercent != before) buttons->push_back(i);
   }
   return changed;
 }
 
 void TVyRollover::TimerTick(TObject*) {
-  // Redraw signals the host itself when there is a paint target; the tick
-  // adds no signal of its own.
-  if (AnimationStep())
-    Redraw();
-  else
+  std::vector<int> changed;
+  if (!AnimationStep(&changed)) {
     FTimer->SetEnabled(false);
+    return;
+  }
+  // Painted on the screen, a step repaints only the buttons it changed,
+  // within the largest picture each can show. Redraw signals the host
+  // itself when there is a paint target; the tick adds no signal of its own.
+  const int n = ImageCount();
+  if (PaintToBMP() || n == 0 || FStateRecordArray.size() != static_cast<size_t>(n)) {
+    Redraw();
+    return;
+  }
+  for (const int i : changed) {
+    const TRect r = ImageRect(i, 100, 0, 0);
+    // A pixel more all round: a zoomed picture's edges are smoothed.
+    InvalidateRect(Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1));
+  }
+}
+
+TRect TVyRollover::ImageRect(int i, std::int64_t S, int OX, int OY) const {
+  const int n = ImageCount();
+  const std::int64_t IW = FImageList->Width();
+  const std::int64_t IH = FImageList->Height();
+  const std::int64_t U = FSizePercentUnselected;
+  // Painted cells divide the extent as a real number, unlike the hit test.
+  const double E = static_cast<double>(FHorizontal ? Width() : Height()) / n;
+  // Integer products first, then real arithmetic in the order written, so
+  // that the truncated sizes come out as the host's layouts expect.
+  const double ZW =
+      static_cast<double>(IW * S) / 100 * static_cast<double>(100 - U) / 100 + static_cast<double>(IW * U) / 100;
+  const double ZH =
+      static_cast<double>(IH * S) / 100 * static_cast<double>(100 - U) / 100 + static_cast<double>(IH * U) / 100;
+
+  // The cross extent of a cell is the image's, not the control's.
+  int CL, CT, CR, CB;
+  if (FHorizontal) {
+    CL = TruncToInt(i * E);
+    CR = TruncToInt((i + 1) * E);
+    CT = 0;
+    CB = static_cast<int>(IH);
+  } else {
+    CL = 0;
+    CR = static_cast<int>(IW);
+    CT = TruncToInt(i * E);
+    CB = TruncToInt((i + 1) * E);
+  }
+  // The image's corner in its cell, on the surface; 64 bits: an oversized
+  // zoom must not overflow the placement.
+  const std::int64_t cl = CL, ct = CT, cr = CR, cb = CB, w = TruncToInt(ZW), h = TruncToInt(ZH);
+  std::int64_t x = cl + (cr - cl - w) / 2;
+  std::int64_t y = ct + (cb - ct - h) / 2;
+  if (FHorizontal) {
+    if (FOrientation == orLeftTop)
+      y = ct;
+    else if (FOrientation == orBottomRight)
+      y = cb - h;
+  } else {
+    if (FOrientation == orLeftTop)
+      x = cl;
+    else if (FOrientation == orBottomRight)
+      x = cr - w;
+  }
+  x += OX;
+  y += OY;
+  return Rect(ClampToInt(x), ClampToInt(y), ClampToInt(x + w), ClampToInt(y + h));
 }
 
 void TVyRollover::Paint() {
@@ -379,62 +441,13 @@ void TVyRollover::Paint() {
     return;
   }
 
-  const std::int64_t IW = FImageList->Width();
-  const std::int64_t IH = FImageList->Height();
   const std::int64_t U = FSizePercentUnselected;
-  // Painted cells divide the extent as a real number, unlike the hit test.
-  const double E = static_cast<double>(FHorizontal ? Width() : Height()) / n;
-
-  // Top-left corner of a W x H image in the cell CL, CT, CR, CB, on the surface.
-  auto CalcImageRect = [&](int CL, int CT, int CR, int CB, int W, int H) -> TRect {
-    // 64 bits: an oversized zoom must not overflow the placement.
-    const std::int64_t cl = CL, ct = CT, cr = CR, cb = CB, w = W, h = H;
-    const std::int64_t alongX = cl + (cr - cl - w) / 2;
-    const std::int64_t alongY = ct + (cb - ct - h) / 2;
-    std::int64_t x = alongX, y = alongY;
-    if (FHorizontal) {
-      if (FOrientation == orLeftTop)
-        y = ct;
-      else if (FOrientation == orBottomRight)
-        y = cb - h;
-    } else {
-      if (FOrientation == orLeftTop)
-        x = cl;
-      else if (FOrientation == orBottomRight)
-        x = cr - w;
-    }
-    x += OX;
-    y += OY;
-    return Rect(ClampToInt(x), ClampToInt(y), ClampToInt(x + w), ClampToInt(y + h));
-  };
-
   for (size_t k = 0; k < FStateRecordArray.size(); ++k) {
     const int i = static_cast<int>(k);
     if (i >= n) continue;  // the list shrank since the last Redraw
     const std::int64_t S = FStateRecordArray[k].SizeHighPercent;
-
-    // Integer products first, then real arithmetic in the order written, so
-    // that the truncated sizes come out as the host's layouts expect.
     const double F = (static_cast<double>(U) + static_cast<double>((100 - U) * S) / 100) / 100;
-    const double ZW =
-        static_cast<double>(IW * S) / 100 * static_cast<double>(100 - U) / 100 + static_cast<double>(IW * U) / 100;
-    const double ZH =
-        static_cast<double>(IH * S) / 100 * static_cast<double>(100 - U) / 100 + static_cast<double>(IH * U) / 100;
-
-    // The cross extent of a cell is the image's, not the control's.
-    int CL, CT, CR, CB;
-    if (FHorizontal) {
-      CL = TruncToInt(i * E);
-      CR = TruncToInt((i + 1) * E);
-      CT = 0;
-      CB = static_cast<int>(IH);
-    } else {
-      CL = 0;
-      CR = static_cast<int>(IW);
-      CT = TruncToInt(i * E);
-      CB = TruncToInt((i + 1) * E);
-    }
-    const TRect r = CalcImageRect(CL, CT, CR, CB, TruncToInt(ZW), TruncToInt(ZH));
+    const TRect r = ImageRect(i, S, OX, OY);
 
     const TImageList* list = FImageList;
     if (FImageListHigh && Raised(i) && i < FImageListHigh->Count()) list = FImageListHigh;

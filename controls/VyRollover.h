@@ -162,8 +162,12 @@ private:
   }
   // The nearest enabled button from `from` on in steps of `step`, or -1.
   int EnabledFrom(int from, int step) const;
-  // One step of every button toward its target; true when any state changed.
-  bool AnimationStep();
+  // One step of every button toward its target; true when any state
+  // changed. The buttons whose size changed are added to `buttons`.
+  bool AnimationStep(std::vector<int>* buttons = nullptr);
+  // Where button `i` shows its picture at `S` percent of its growth, on a
+  // surface where the strip's corner is at OX, OY.
+  TRect ImageRect(int i, std::int64_t S, int OX, int OY) const;
   void TimerTick(TObject* Sender);
   // After a change of the hovered button: the first step at once, a repaint,
   // a signal to the host, then the timer for the remaining steps. False when

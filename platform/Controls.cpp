@@ -418,6 +418,10 @@ void TControl::Invalidate() {
   if (ControlWidget* w = d->widget) w->update();
 }
 
+void TControl::InvalidateRect(const TRect& r) {
+  if (ControlWidget* w = d->widget) w->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
+}
+
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FOnMouseDown) std::invoke(TMouseEvent(FOnMouseDown), this, Button, Shift, X, Y);
 }

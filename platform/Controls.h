@@ -80,6 +80,8 @@ public:
 
   // Asks for a repaint of the control's area later; paints nothing now.
   virtual void Invalidate();
+  // The same for the part `r` of it, in the control's coordinates.
+  void InvalidateRect(const TRect& r);
 
   // Whether the control takes the keyboard focus from the Tab key. It never
   // takes it from a click, as tab bars and tool buttons do not: the pointer

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <vy/widgets/LayeredWindow.h>
+#include <vy/widgets/RolloverStrip.h>
 #include <vy/widgets/TabStrip.h>
 
 #include <QRasterWindow>
@@ -188,6 +189,37 @@ TEST_F(LayeredWindowTest, ChangesAreComposedUnderThemAlone) {
   window.resize(200, 120);
   settle();
   EXPECT_EQ(shown()->frame, after) << "frames composed in parts equal one composed whole";
+}
+
+TEST_F(LayeredWindowTest, AButtonThatZoomedBackShowsItsRestingPixelsAgain) {
+  // Round pictures on transparent pixels, zooming in and out step by step:
+  // each step repaints what it changed, and the last leaves nothing behind.
+  const auto round = [](QColor colour) {
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawEllipse(QRectF(1, 1, 30, 30));
+    return image;
+  };
+  auto* strip = new RolloverStrip(&window);
+  strip->setPictures({round(Qt::white), round(Qt::white), round(Qt::white)},
+                     {round(Qt::yellow), round(Qt::yellow), round(Qt::yellow)});
+  strip->setRestSizePercent(60);
+  strip->setGeometry(40, 40, 120, 40);
+  strip->show();
+  settle();
+  const QImage rest = shown()->frame.copy();
+  for (int button : {0, 2, 1}) {
+    QTest::mouseMove(&window, strip->mapTo(&window, strip->buttonRect(button).center()));
+    QTest::qWait(30);
+  }
+  ASSERT_TRUE(WaitFor([&] { return shown()->frame != rest; })) << "the button under the pointer grew";
+  QTest::mouseMove(&window, QPoint(100, 110));
+  EXPECT_TRUE(WaitFor([&] { return shown()->frame == rest; }, 3000))
+      << "first difference " << FirstDifference(shown()->frame, rest);
 }
 
 TEST_F(LayeredWindowTest, HolesAreNotHitAndPaintedPixelsAre) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QImage>
 #include <QApplication>
 #include <QTest>
 #include <QWindow>
@@ -9,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -136,6 +138,19 @@ inline QAccessibleInterface* FindAccessible(QAccessibleInterface* root, QAccessi
     if (QAccessibleInterface* found = FindAccessible(c, role, name)) return found;
   }
   return nullptr;
+}
+
+// The first pixel where two pictures differ, for the failure message.
+inline std::string FirstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size())
+    return "sizes " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " and " +
+           std::to_string(b.width()) + "x" + std::to_string(b.height());
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.pixel(x, y)) + " and " +
+               std::to_string(b.pixel(x, y));
+  return "none";
 }
 
 }  // namespace vy::test

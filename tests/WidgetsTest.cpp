@@ -92,19 +92,6 @@ QImage Grab(QWidget* w) {
   return image;
 }
 
-// The first pixel where two pictures differ, for the failure message.
-std::string FirstDifference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size())
-    return "sizes " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " and " +
-           std::to_string(b.width()) + "x" + std::to_string(b.height());
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y))
-        return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(a.pixel(x, y)) + " and " +
-               std::to_string(b.pixel(x, y));
-  return "none";
-}
-
 // Waits (up to two seconds) until `done` holds.
 template <class F>
 bool WaitFor(F done) {

@@ -175,9 +175,11 @@ void LayeredWindowPrivate::compose(QRegion region, bool painting) {
     for (QObject* object : q->children()) {
       auto* child = qobject_cast<QWidget*>(object);
       if (!alive || !child || child->isWindow() || !child->isVisible()) continue;
+      // The toolkit puts the region's corner at the target offset.
       const QRegion under = region & child->geometry();
       if (!under.isEmpty())
-        child->render(&painter, child->pos(), under.translated(-child->pos()), QWidget::DrawChildren);
+        child->render(&painter, under.boundingRect().topLeft(), under.translated(-child->pos()),
+                      QWidget::DrawChildren);
     }
   }
   if (alive) engine->setSystemClip(QRegion());
