@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "platform/internal/PixelMath.h"
 #include "platform/internal/WindowSystem.h"
@@ -311,16 +312,77 @@ bool LayeredSurface::present(const QImage& input, const QRect& area, std::uint32
   return true;
 }
 
-bool LayeredSurface::presentPainted(const QImage& input, const QRegion& region, std::uint32_t constant) {
-  if (input.isNull()) return false;
-  const QRect look = region.boundingRect() & input.rect();
+bool LayeredSurface::continuesFrame(QSize size, double scale, std::uint32_t constant) const {
+  return !frame.isNull() && frame.size() == size && frame.devicePixelRatio() == scale && sourceConstant == constant &&
+         sourcePerPixel;
+}
+
+bool LayeredSurface::presentPainted(const QImage& part, QPoint at, QSize size, const QRegion& region,
+                                    std::uint32_t constant) {
+  const QRegion area = region & QRect(QPoint(0, 0), size) & QRect(at, part.size());
+  if (area.isEmpty()) return false;
+  const double scale = part.devicePixelRatio();
   FrameChange change;
-  if (!TakeFrame(*this, input, input.rect(), constant, true, nullptr, &look, change)) return false;
-  if (!change.area.isEmpty()) {
-    WindowSystem::Current().Present(*this, change.area, change.coverageChanged,
-                                    change.visible ? &*change.visible : nullptr, true);
-    if (SurfaceHook* hook = CurrentHook()) hook->Presented(*this, constant);
+  const bool same = continuesFrame(size, scale, constant);
+  if (!same) {
+    // As in present(): the frame shown stays until the new one has its
+    // memory.
+    QImage next = framePool.fits(size.width(), size.height()) ? QImage() : framePool.take(size.width(), size.height());
+    if (next.isNull()) {
+      frame = QImage();
+      next = framePool.take(size.width(), size.height());
+    }
+    if (next.isNull()) {
+      qCWarning(lcSurface, "no memory for a frame of %d x %d device pixels; the window keeps its last frame",
+                size.width(), size.height());
+      return false;
+    }
+    frame = std::move(next);
+    frame.setDevicePixelRatio(scale);
+    if (area != QRegion(0, 0, size.width(), size.height())) frame.fill(Qt::transparent);
+    sourceConstant = constant;
+    sourcePerPixel = true;
+    change.coverageChanged = true;
   }
+  // The frames the carrier paints are not the window system's to compare:
+  // what present() kept of earlier sources goes.
+  source = QImage();
+  sourcePool = PixelPool();
+  sourceBase = nullptr;
+  std::optional<VisibleRows> visible;
+  const bool whole = area == QRegion(0, 0, size.width(), size.height());
+  if (!same && whole && WindowSystem::Current().WantsVisiblePixels()) visible.emplace();
+  // Each run is made in a row of its own first: only runs that differ from
+  // the frame shown count as changed.
+  std::vector<std::uint32_t> run;
+  QRect changed;
+  for (const QRect& r : area) {
+    run.resize(static_cast<size_t>(r.width()));
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+      const auto* in = reinterpret_cast<const std::uint32_t*>(part.constScanLine(row - at.y())) + (r.left() - at.x());
+      auto* out = reinterpret_cast<std::uint32_t*>(frame.scanLine(row)) + r.left();
+      MultiplyRun(in, run.data(), r.width(), constant, 0);
+      if (same && std::memcmp(run.data(), out, run.size() * 4) == 0) continue;
+      if (!change.coverageChanged)
+        for (int i = 0; i < r.width(); ++i)
+          if (((out[i] >> 24) == 0) != ((run[i] >> 24) == 0)) {
+            change.coverageChanged = true;
+            break;
+          }
+      std::memcpy(out, run.data(), run.size() * 4);
+      changed |= QRect(r.left(), row, r.width(), 1);
+    }
+  }
+  if (changed.isEmpty()) return true;
+  if (visible) {
+    for (int row = 0; row < size.height(); ++row)
+      visible->add(reinterpret_cast<const std::uint32_t*>(frame.constScanLine(row)), size.width(), row);
+    change.visible = visible->take();
+  }
+  change.area = changed;
+  WindowSystem::Current().Present(*this, change.area, change.coverageChanged,
+                                  change.visible ? &*change.visible : nullptr, true);
+  if (SurfaceHook* hook = CurrentHook()) hook->Presented(*this, constant);
   return true;
 }
 

@@ -85,12 +85,10 @@ public:
 
   void surfaceScaleChanged() override { q->update(); }
 
-  // Composes the picture and the children under `region` (pixels) into
-  // the kept image, all of it where the window's size or density changed,
-  // and takes what changed into the frame. Where `painting`, the toolkit is
-  // painting `region` of the window that moment and shows the frame there;
-  // otherwise only the pixels that changed reach the window system.
-  void compose(QRegion region, bool painting);
+  // Composes the picture and the children under `region` (pixels), all of
+  // the window where its size, density or opacity changed, and takes them
+  // into the frame; the toolkit, painting the window there, shows them.
+  void compose(QRegion region);
   // The toolkit paints `region` of the window (or of `child`, in the
   // child's pixels): what of it was not composed in this paint is composed
   // first.
@@ -124,7 +122,6 @@ public:
   bool composing = false;  // paints go into the frame, not onto the screen
   bool dying = false;
   bool detached = false;  // companions have left a native window that went
-  QImage composed;  // kept from frame to frame
   // Composed in the toolkit's paint under way (pixels): the window's own
   // paint comes first, and its children's paints within it find their
   // pixels ready.
@@ -134,31 +131,49 @@ public:
   std::vector<std::unique_ptr<Companion>> companions;
 };
 
-void LayeredWindowPrivate::compose(QRegion region, bool painting) {
+void LayeredWindowPrivate::compose(QRegion region) {
   const int w = q->width(), h = q->height();
   if (dying || w <= 0 || h <= 0) return;
   const qreal scale = q->devicePixelRatioF();
   const QSize device(static_cast<int>(std::ceil(w * scale - 1e-9)), static_cast<int>(std::ceil(h * scale - 1e-9)));
-  if (composed.size() != device || composed.devicePixelRatio() != scale) {
-    composed = QImage();
-    composed = QImage(device, QImage::Format_ARGB32_Premultiplied);
-    if (composed.isNull()) {
-      qCWarning(widgets::lcWidgets, "LayeredWindow: no memory for a frame of %d x %d pixels; the last frame stays",
-                w, h);
-      return;
-    }
-    composed.setDevicePixelRatio(scale);
-    region = QRect(0, 0, w, h);
-  }
+  const auto constant = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+  // A frame of a new size, density or opacity is composed whole.
+  if (!continuesFrame(device, scale, constant)) region = QRect(0, 0, w, h);
   region &= QRect(0, 0, w, h);
   if (region.isEmpty()) return;
+  // Only the region's bounds are composed, into an image of their size,
+  // from a corner that is a whole device pixel at whole pixels, so that each
+  // pixel comes out as it would in a frame composed whole; at densities
+  // with no such corner near, the frame's own corner.
+  QPoint corner = region.boundingRect().topLeft();
+  const auto whole = [scale](int v) { return std::abs(v * scale - std::round(v * scale)) < 1e-6; };
+  for (int back = 0; !(whole(corner.x()) && whole(corner.y())); ++back) {
+    if (back == 8) {
+      corner = QPoint(0, 0);
+      break;
+    }
+    if (!whole(corner.x())) corner.rx() = std::max(0, corner.x() - 1);
+    if (!whole(corner.y())) corner.ry() = std::max(0, corner.y() - 1);
+  }
+  const QPoint at(static_cast<int>(std::lround(corner.x() * scale)), static_cast<int>(std::lround(corner.y() * scale)));
+  const QRect bounds = DeviceRect(region.boundingRect(), scale) & QRect(QPoint(0, 0), device);
+  const QSize partSize(bounds.right() + 1 - at.x(), bounds.bottom() + 1 - at.y());
+  QImage part(partSize, QImage::Format_ARGB32_Premultiplied);
+  if (part.isNull()) {
+    qCWarning(widgets::lcWidgets, "LayeredWindow: no memory to compose %d x %d pixels; the last frame stays",
+              partSize.width(), partSize.height());
+    return;
+  }
+  part.setDevicePixelRatio(scale);
+  const QRegion deviceRegion = DeviceRegion(region, scale) & QRect(QPoint(0, 0), device);
   // Nothing is drawn beyond the region, whatever clip the picture's painter
   // is given: it is the engine's own clip, in device pixels.
-  QPaintEngine* engine = composed.paintEngine();
-  engine->setSystemClip(DeviceRegion(region, scale));
+  QPaintEngine* engine = part.paintEngine();
+  engine->setSystemClip(deviceRegion.translated(-at));
   QPointer<LayeredWindow> alive(q);
   {
-    QPainter painter(&composed);
+    QPainter painter(&part);
+    painter.translate(-corner);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(QRect(0, 0, w, h), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -174,7 +189,7 @@ void LayeredWindowPrivate::compose(QRegion region, bool painting) {
     composing = true;
     for (QObject* object : q->children()) {
       auto* child = qobject_cast<QWidget*>(object);
-      if (!alive || !child || child->isWindow() || !child->isVisible()) continue;
+      if (!alive || !child || child->isWindow() || child->isHidden()) continue;
       // The toolkit puts the region's corner at the target offset.
       const QRegion under = region & child->geometry();
       if (!under.isEmpty())
@@ -182,33 +197,23 @@ void LayeredWindowPrivate::compose(QRegion region, bool painting) {
                       QWidget::DrawChildren);
     }
   }
-  if (alive) engine->setSystemClip(QRegion());
   if (!alive) return;
   composing = false;
-  const auto constant = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
-  if (!painting) {
-    present(composed, composed.rect(), constant, true);
-    return;
-  }
-  presentPainted(composed, DeviceRect(region.boundingRect(), scale), constant);
+  presentPainted(part, at, device, deviceRegion, constant);
 }
 
 void LayeredWindowPrivate::composeFor(const QRegion& region, const QWidget* child) {
   if (!child) {
     // The window's own paint opens the toolkit's paint, and its children's
     // paints follow.
-    compose(region, true);
+    compose(region);
     fresh = region;
     return;
   }
-  // A child painted alone (an opaque one): it is in the midst of its paint,
-  // so the frame is composed right after, and reaches the window system
-  // then.
+  // A child painted alone (an opaque one) is in the midst of its paint: the
+  // window is painted there next, and composed then.
   const QRegion missing = region.translated(child->mapTo(q, QPoint(0, 0))) - fresh;
-  if (missing.isEmpty()) return;
-  QPointer<LayeredWindow> alive(q);
-  QMetaObject::invokeMethod(
-      q, [alive, missing] { if (alive && alive->d) alive->d->compose(missing, false); }, Qt::QueuedConnection);
+  if (!missing.isEmpty()) q->update(missing);
 }
 
 void LayeredWindowPrivate::applyLimits() {
@@ -516,7 +521,7 @@ void LayeredWindow::setVisible(bool visible) {
   // A place asked for before the window is shown is held as any other.
   if (const QPoint held = HeldPlace(pos(), SizeOf(geometry())); held != pos()) move(held);
   // The first frame is there before the window is first painted.
-  d->compose(rect(), false);
+  d->compose(rect());
   QWidget::setVisible(true);
   d->geometryChanged();
   d->showCompanions();

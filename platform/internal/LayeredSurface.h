@@ -71,12 +71,17 @@ public:
   // had for a frame of a new size: the window keeps its last frame.
   bool present(const QImage& source, const QRect& area, std::uint32_t constant, bool perPixel,
                const TBitmap::Impl* history = nullptr);
-  // The carrier composed `region` (device pixels) of `source`, an image of
-  // the window's size, anew while painting it, and paints the frame under
-  // `region` itself: the frame takes in what changed there, with `constant`
-  // applied to every pixel, and the shape follows; nothing else reaches the
-  // window system. False, with a warning, as for present().
-  bool presentPainted(const QImage& source, const QRegion& region, std::uint32_t constant);
+  // The carrier composed `region` (device pixels of the frame) anew into
+  // `part`, whose corner lies at `at` in a frame of `size` device pixels,
+  // while it paints the window there itself: the frame takes in those
+  // pixels with `constant` applied, and the shape follows; nothing else
+  // reaches the window system. Where the frame's size, density or constant
+  // changed, `region` must be all of it. False, with a warning, when no
+  // memory can be had for a frame of a new size: the last frame stays.
+  bool presentPainted(const QImage& part, QPoint at, QSize size, const QRegion& region, std::uint32_t constant);
+  // Whether a frame of `size` device pixels at `scale` with `constant`
+  // applied would take up where the last one left off.
+  bool continuesFrame(QSize size, double scale, std::uint32_t constant) const;
   // Draws the frame under `region` (in the coordinates of `target`, the
   // carrying widget or a widget inside it) onto `painter`, replacing what is
   // there. Nothing while there is no frame.
