@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QResource>
 #include <exception>
 
 #include "platform/internal/Painting.h"
@@ -73,7 +74,16 @@ void AddLibraryFonts() {
     RegisterLibraryFontResource();
     bool added = false;
     for (const char* path : kLibraryFonts) {
-      if (QFontDatabase::addApplicationFont(QString::fromLatin1(path)) != -1)
+      // The faces are read where the library holds them, not copied: only
+      // the parts of them that are drawn take memory.
+      const QResource resource(QString::fromLatin1(path));
+      const QByteArray face =
+          resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+              ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+              : QByteArray();
+      const int id = face.isEmpty() ? QFontDatabase::addApplicationFont(QString::fromLatin1(path))
+                                    : QFontDatabase::addApplicationFontFromData(face);
+      if (id != -1)
         added = true;
       else
         qCWarning(lcFonts, "the library's font %s cannot be added (missing from the build, or no font)", path);

@@ -7,8 +7,10 @@
 #include <QStringDecoder>
 #include <archive.h>
 #include <archive_entry.h>
+#include <dlfcn.h>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 namespace vy::skins {
 
@@ -160,8 +162,62 @@ private:
   QHash<QString, QByteArray> entries_;
 };
 
+// The archive library is opened the first time an archive is read: a
+// program that never reads one loads neither it nor what it brings along.
+struct ArchiveLibrary {
+  decltype(&archive_read_new) readNew = nullptr;
+  decltype(&archive_read_free) readFree = nullptr;
+  decltype(&archive_read_support_format_zip) supportZip = nullptr;
+  decltype(&archive_read_support_format_tar) supportTar = nullptr;
+  decltype(&archive_read_support_filter_gzip) supportGzip = nullptr;
+  decltype(&archive_read_open_memory) openMemory = nullptr;
+  decltype(&archive_read_next_header) nextHeader = nullptr;
+  decltype(&archive_read_data) readData = nullptr;
+  decltype(&archive_error_string) errorString = nullptr;
+  decltype(&archive_entry_pathname) entryPathname = nullptr;
+  decltype(&archive_entry_filetype) entryFiletype = nullptr;
+  decltype(&archive_entry_hardlink) entryHardlink = nullptr;
+  QString problem;  // why it cannot be used; empty when it can
+
+  static const ArchiveLibrary& get() {
+    static const ArchiveLibrary library;
+    return library;
+  }
+
+private:
+  ArchiveLibrary() {
+    void* handle = dlopen(VY_LIBARCHIVE_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* why = dlerror();
+      problem = QStringLiteral("the archive library %1 cannot be loaded (%2)")
+                    .arg(QLatin1String(VY_LIBARCHIVE_SONAME), QString::fromLocal8Bit(why ? why : "not found"));
+      return;
+    }
+    bool all = true;
+    const auto bind = [&](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
+      if (!function) all = false;
+    };
+    bind(readNew, "archive_read_new");
+    bind(readFree, "archive_read_free");
+    bind(supportZip, "archive_read_support_format_zip");
+    bind(supportTar, "archive_read_support_format_tar");
+    bind(supportGzip, "archive_read_support_filter_gzip");
+    bind(openMemory, "archive_read_open_memory");
+    bind(nextHeader, "archive_read_next_header");
+    bind(readData, "archive_read_data");
+    bind(errorString, "archive_error_string");
+    bind(entryPathname, "archive_entry_pathname");
+    bind(entryFiletype, "archive_entry_filetype");
+    bind(entryHardlink, "archive_entry_hardlink");
+    if (!all) problem = QStringLiteral("the archive library %1 lacks functions").arg(QLatin1String(VY_LIBARCHIVE_SONAME));
+  }
+};
+
 struct ArchiveDeleter {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const {
+    if (a) ArchiveLibrary::get().readFree(a);
+  }
 };
 
 // The entry's name as a skin file name, or why it is not one.
@@ -211,17 +267,26 @@ bool ArchiveFiles::expand(QList<SkinProblem>& problems) {
     return false;
   }
 
-  std::unique_ptr<archive, ArchiveDeleter> a(archive_read_new());
+  const ArchiveLibrary& lib = ArchiveLibrary::get();
+  if (!lib.problem.isEmpty()) {
+    problems.append({self, {}, QStringLiteral("cannot be read: %1; a skin folder can be").arg(lib.problem)});
+    return false;
+  }
+  std::unique_ptr<archive, ArchiveDeleter> a(lib.readNew());
+  if (!a) {
+    problems.append({self, {}, QStringLiteral("cannot be read: no memory")});
+    return false;
+  }
   // Only formats and filters the library decodes itself: a filter it would
   // run as an outside program is never enabled.
-  archive_read_support_format_zip(a.get());
-  archive_read_support_format_tar(a.get());
-  if (archive_read_support_filter_gzip(a.get()) != ARCHIVE_OK) {
+  lib.supportZip(a.get());
+  lib.supportTar(a.get());
+  if (lib.supportGzip(a.get()) != ARCHIVE_OK) {
     problems.append({self, {}, QStringLiteral("cannot be read: gzip is not available")});
     return false;
   }
-  if (archive_read_open_memory(a.get(), data.constData(), static_cast<size_t>(data.size())) != ARCHIVE_OK) {
-    const char* why = archive_error_string(a.get());
+  if (lib.openMemory(a.get(), data.constData(), static_cast<size_t>(data.size())) != ARCHIVE_OK) {
+    const char* why = lib.errorString(a.get());
     problems.append({self, {}, QStringLiteral("is not a readable archive (%1); expected a .zip, .tar or .tar.gz file")
                                    .arg(why ? QString::fromUtf8(why) : QStringLiteral("unknown format"))});
     return false;
@@ -231,10 +296,10 @@ bool ArchiveFiles::expand(QList<SkinProblem>& problems) {
   qint64 expanded = 0;
   archive_entry* entry = nullptr;
   for (;;) {
-    const int r = archive_read_next_header(a.get(), &entry);
+    const int r = lib.nextHeader(a.get(), &entry);
     if (r == ARCHIVE_EOF) break;
     if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
-      const char* why = archive_error_string(a.get());
+      const char* why = lib.errorString(a.get());
       problems.append({self, QStringLiteral("entry %1").arg(count + 1),
                        QStringLiteral("cannot be read: %1").arg(why ? QString::fromUtf8(why) : QStringLiteral("damaged"))});
       return false;
@@ -244,14 +309,14 @@ bool ArchiveFiles::expand(QList<SkinProblem>& problems) {
       return false;
     }
     QString why;
-    const std::optional<QString> name = entryName(archive_entry_pathname(entry), why);
+    const std::optional<QString> name = entryName(lib.entryPathname(entry), why);
     const QString where = name ? *name : QStringLiteral("entry %1").arg(count);
     if (!name) {
       problems.append({self, where, why});
       continue;
     }
-    const mode_t type = archive_entry_filetype(entry);
-    if (archive_entry_hardlink(entry) || type == AE_IFLNK) {
+    const mode_t type = lib.entryFiletype(entry);
+    if (lib.entryHardlink(entry) || type == AE_IFLNK) {
       problems.append({self, where, QStringLiteral("is a link; expected the file itself (links are not followed)")});
       continue;
     }
@@ -268,10 +333,10 @@ bool ArchiveFiles::expand(QList<SkinProblem>& problems) {
     QByteArray bytes;
     char buffer[16384];
     for (;;) {
-      const la_ssize_t n = archive_read_data(a.get(), buffer, sizeof buffer);
+      const la_ssize_t n = lib.readData(a.get(), buffer, sizeof buffer);
       if (n == 0) break;
       if (n < 0) {
-        const char* e = archive_error_string(a.get());
+        const char* e = lib.errorString(a.get());
         problems.append({self, where, QStringLiteral("cannot be read: %1").arg(e ? QString::fromUtf8(e) : QStringLiteral("damaged"))});
         return false;
       }
