@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
         for (Watched& w : watched) {
           if (w.damage != notify->damage) continue;
           const uint64_t area = vybench::takeDamage(*display, w.damage);
+          // A report of drawing that the clearing at the start took.
+          if (area == 0) continue;
           w.tally.add(notify->timestamp, area, gap);
           if (w.window != display->root) all.add(notify->timestamp, area, gap);
         }
