@@ -7,10 +7,10 @@
 #   bench/versus.sh [pairs]                 (default 5)
 #   OURS=old/vymediapanel-bench DEMO=old/vydemo bench/versus.sh 5
 #
-# Programs, each overridable: OURS (build/bench/vymediapanel-bench), PLAIN
-# (build/bench/vyplainpanel), DEMO (build/app/vydemo), RED
-# (build/bench/vyredwindow); the measuring tools come from TOOLS
-# (build/bench). PARTS picks what runs (default "x11 startup weston"); IDLE
+# Programs, each overridable: OURS (BUILD/bench/vymediapanel-bench), PLAIN
+# (BUILD/bench/vyplainpanel), DEMO (BUILD/app/vydemo), RED
+# (BUILD/bench/vyredwindow); the measuring tools come from TOOLS
+# (BUILD/bench). BUILD is the build folder (build). PARTS picks what runs (default "x11 startup weston"); IDLE
 # is the idle stretch in seconds (default 10).
 #
 # x11: Xvfb with openbox and xcompmgr. Each run starts the panel through
@@ -39,11 +39,12 @@ set -uo pipefail  # no -e: the shared clean-up must run to the end
 pairs=${1:-5}
 [[ $pairs =~ ^[1-9][0-9]*$ ]] || { echo "usage: versus.sh [pairs]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
-OURS=${OURS:-$here/../build/bench/vymediapanel-bench}
-PLAIN=${PLAIN:-$here/../build/bench/vyplainpanel}
-DEMO=${DEMO:-$here/../build/app/vydemo}
-RED=${RED:-$here/../build/bench/vyredwindow}
-TOOLS=${TOOLS:-$here/../build/bench}
+build=${BUILD:-$here/../build}
+OURS=${OURS:-$build/bench/vymediapanel-bench}
+PLAIN=${PLAIN:-$build/bench/vyplainpanel}
+DEMO=${DEMO:-$build/app/vydemo}
+RED=${RED:-$build/bench/vyredwindow}
+TOOLS=${TOOLS:-$build/bench}
 PARTS=${PARTS:-x11 startup weston}
 IDLE=${IDLE:-10}
 [[ $IDLE =~ ^[1-9][0-9]*$ ]] || { echo "versus.sh: IDLE is a number of seconds" >&2; exit 2; }
@@ -129,7 +130,7 @@ pointer_path() {
 # the disc's ring, the free plate, the selected tab's edge, the Play button's
 # face beside its symbol and the playlist below its rows (panel pixels; the
 # panels are asked for (120, 100)).
-PANEL_POINTS='52,90 330,100 196,40 166,95 60,200'
+PANEL_POINTS=("52,90" "330,100" "196,40" "166,95" "60,200")
 PANEL_AT=(120 100)
 # Play and Next, and the free surface that drags start from.
 HOVER_A=(176 98) HOVER_B=(216 98) SURFACE=(330 100)
@@ -198,6 +199,7 @@ end_first() {
 # DY; sets MOVED_SEEN.
 MOVED_SEEN=''
 moved_by() {
+  # shellcheck disable=SC2034  # set by the eval below
   local X Y WIDTH HEIGHT SCREEN WINDOW
   # shellcheck disable=SC2317  # run by wait_until
   there() {
@@ -355,11 +357,11 @@ stats() {
 # programs A and B, each value times SCALE printed with FORMAT, and the ratio
 # of the medians (A / B).
 row() {
-  local desk=$1 a=$2 b=$3 label=$4 fig=$5 scale=$6 fmt=$7 sa sb
+  local desk=$1 first=$2 second=$3 label=$4 fig=$5 scale=$6 fmt=$7 sa sb
   # shellcheck disable=SC2086  # the values are separate words
-  sa=$(stats ${V[$desk/$a/$fig]:-})
+  sa=$(stats ${V[$desk/$first/$fig]:-})
   # shellcheck disable=SC2086
-  sb=$(stats ${V[$desk/$b/$fig]:-})
+  sb=$(stats ${V[$desk/$second/$fig]:-})
   awk -v L="$label" -v A="$sa" -v B="$sb" -v S="$scale" -v F="$fmt" 'BEGIN {
     na = split(A, a, " "); split(B, b, " "); line = "| " L
     for (i = 1; i <= 3; i++) line = line " | " (a[i] == "-" ? "-" : sprintf(F, a[i] * S))
@@ -367,6 +369,11 @@ row() {
     r = (a[2] == "-" || b[2] == "-" || b[2] == 0) ? "-" : sprintf("%.2f", a[2] / b[2])
     print line " | " r " |"
   }'
+}
+# rows DESKTOP A B: a row for each line "FIGURE SCALE FORMAT LABEL" read.
+rows() {
+  local fig scale fmt label
+  while read -r fig scale fmt label; do row "$1" "$2" "$3" "$label" "$fig" "$scale" "$fmt"; done
 }
 header() {  # header TITLE A B
   echo
@@ -376,99 +383,109 @@ header() {  # header TITLE A B
 
 # --- the run --------------------------------------------------------------------
 
-echo "load at the start: $(cat /proc/loadavg)"
-echo "ours: $OURS"
-echo "plain: $PLAIN"
-echo "demo: $DEMO; red window: $RED"
-echo "$pairs pairs; idle stretch $IDLE s"
+# Read whole before it runs: the script may change on disk meanwhile.
+main() {
+  echo "load at the start: $(cat /proc/loadavg)"
+  echo "ours: $OURS"
+  echo "plain: $PLAIN"
+  echo "demo: $DEMO; red window: $RED"
+  echo "pairs: $pairs; idle stretch: $IDLE s"
 
-# order I: the two programs' names in pair I, the other way round every other pair.
-order() { if (($1 % 2)); then echo "$2 $3"; else echo "$3 $2"; fi; }
-declare -A PROGRAM=([ours]=$OURS [plain]=$PLAIN [demo]=$DEMO [red]=$RED)
+  # order I: the two programs' names in pair I, the other way round every other pair.
+  order() { if (($1 % 2)); then echo "$2 $3"; else echo "$3 $2"; fi; }
+  local i name md mr note
+  declare -A PROGRAM=([ours]=$OURS [plain]=$PLAIN [demo]=$DEMO [red]=$RED)
 
-if [[ " $PARTS " == *" x11 "* || " $PARTS " == *" startup "* ]]; then
-  start_x11
-  if [[ " $PARTS " == *" x11 "* ]]; then
-    reference "$OURS" 'Vy media panel' $PANEL_POINTS; OURS_REF=$REF
-    reference "$PLAIN" 'Plain Qt media panel' $PANEL_POINTS; PLAIN_REF=$REF
+  if [[ " $PARTS " == *" x11 "* || " $PARTS " == *" startup "* ]]; then
+    start_x11
+    if [[ " $PARTS " == *" x11 "* ]]; then
+      reference "$OURS" 'Vy media panel' "${PANEL_POINTS[@]}"; OURS_REF=$REF
+      reference "$PLAIN" 'Plain Qt media panel' "${PANEL_POINTS[@]}"; PLAIN_REF=$REF
+      for i in $(seq "$pairs"); do
+        for name in $(order "$i" ours plain); do
+          echo "x11, pair $i: $name" >&2
+          if [ "$name" = ours ]; then REF=$OURS_REF; else REF=$PLAIN_REF; fi
+          x11_run "$name" "${PROGRAM[$name]}"
+        done
+      done
+    fi
+    if [[ " $PARTS " == *" startup "* ]]; then
+      # The demo's first ellipse, red on its first tab, at (20, 150).
+      reference "$DEMO" Form1 20,150; DEMO_REF=$REF
+      reference "$RED" Red c; RED_REF=$REF
+      for i in $(seq "$pairs"); do
+        for name in $(order "$i" demo red); do
+          echo "startup, pair $i: $name" >&2
+          if [ "$name" = demo ]; then REF=$DEMO_REF; else REF=$RED_REF; fi
+          if first_pixels "${PROGRAM[$name]}"; then keep x11 "$name" first "$FIRST"
+          else NOTES+=("startup $name: $FIRST_SEEN"); fi
+          end_first
+        done
+      done
+    fi
+    stop_x11
+  fi
+
+  if [[ " $PARTS " == *" weston "* ]]; then
+    start_compositor 1
     for i in $(seq "$pairs"); do
       for name in $(order "$i" ours plain); do
-        echo "x11, pair $i: $name" >&2
-        if [ "$name" = ours ]; then REF=$OURS_REF; else REF=$PLAIN_REF; fi
-        x11_run "$name" "${PROGRAM[$name]}"
+        echo "weston, pair $i: $name" >&2
+        weston_run "$name" "${PROGRAM[$name]}"
       done
     done
+    stop_weston
+  fi
+
+  if [[ " $PARTS " == *" x11 "* ]]; then
+    header "X11: Xvfb, openbox, xcompmgr (pairs: $pairs)" ours plain
+    rows x11 ours plain <<EOF
+hover_program 1e-6 %.3f hover 5 s: program CPU (s)
+hover_x 1e-6 %.3f hover: X server CPU (s)
+hover_wm 1e-6 %.3f hover: openbox CPU (s)
+hover_cm 1e-6 %.3f hover: xcompmgr CPU (s)
+hover_all 1e-6 %.3f hover: the four processes (s)
+hover_frames 1 %d hover: frames
+hover_per_frame 1e-3 %.2f hover: program CPU per frame (ms)
+hover_pixels 1e-6 %.2f hover: pixels damaged, program (M)
+hover_screen 1e-6 %.2f hover: pixels damaged, screen (M)
+drag_program 1e-6 %.3f drag 5 s: program CPU (s)
+drag_all 1e-6 %.3f drag: the four processes (s)
+drag_frames 1 %d drag: frames
+first 1 %.1f exec to first correct pixels (ms)
+rss 1e-3 %.1f RSS after start (MB)
+pss 1e-3 %.1f PSS after start (MB)
+idle_frames 1 %d idle $IDLE s: frames
+idle_wakeups 1 %d idle $IDLE s: wake-ups
+EOF
   fi
   if [[ " $PARTS " == *" startup "* ]]; then
-    # The demo's first ellipse, red on its first tab, at (20, 150).
-    reference "$DEMO" Form1 20,150; DEMO_REF=$REF
-    reference "$RED" Red c; RED_REF=$REF
-    for i in $(seq "$pairs"); do
-      for name in $(order "$i" demo red); do
-        echo "startup, pair $i: $name" >&2
-        if [ "$name" = demo ]; then REF=$DEMO_REF; else REF=$RED_REF; fi
-        if first_pixels "${PROGRAM[$name]}"; then keep x11 "$name" first "$FIRST"
-        else NOTES+=("startup $name: $FIRST_SEEN"); fi
-        end_first
-      done
-    done
+    header "X11 start-up (pairs: $pairs)" demo 'red window'
+    echo 'first 1 %.1f exec to first red pixel (ms)' | rows x11 demo red
+    # shellcheck disable=SC2086
+    read -r _ md _ < <(stats ${V[x11/demo/first]:-})
+    # shellcheck disable=SC2086
+    read -r _ mr _ < <(stats ${V[x11/red/first]:-})
+    [ "$md" != - ] && [ "$mr" != - ] &&
+      awk -v d="$md" -v r="$mr" 'BEGIN { printf "\nmedian of the demo less median of the red window: %.1f ms\n", d - r }'
   fi
-  stop_x11
-fi
-
-if [[ " $PARTS " == *" weston "* ]]; then
-  start_compositor 1
-  for i in $(seq "$pairs"); do
-    for name in $(order "$i" ours plain); do
-      echo "weston, pair $i: $name" >&2
-      weston_run "$name" "${PROGRAM[$name]}"
-    done
-  done
-  stop_weston
-fi
-
-if [[ " $PARTS " == *" x11 "* ]]; then
-  header "X11: Xvfb, openbox, xcompmgr (pairs: $pairs)" ours plain
-  row x11 ours plain 'hover 5 s: program CPU (s)' hover_program 1e-6 '%.3f'
-  row x11 ours plain 'hover: X server CPU (s)' hover_x 1e-6 '%.3f'
-  row x11 ours plain 'hover: openbox CPU (s)' hover_wm 1e-6 '%.3f'
-  row x11 ours plain 'hover: xcompmgr CPU (s)' hover_cm 1e-6 '%.3f'
-  row x11 ours plain 'hover: the four processes (s)' hover_all 1e-6 '%.3f'
-  row x11 ours plain 'hover: frames' hover_frames 1 '%d'
-  row x11 ours plain 'hover: program CPU per frame (ms)' hover_per_frame 1e-3 '%.2f'
-  row x11 ours plain 'hover: pixels damaged, program (M)' hover_pixels 1e-6 '%.2f'
-  row x11 ours plain 'hover: pixels damaged, screen (M)' hover_screen 1e-6 '%.2f'
-  row x11 ours plain 'drag 5 s: program CPU (s)' drag_program 1e-6 '%.3f'
-  row x11 ours plain 'drag: the four processes (s)' drag_all 1e-6 '%.3f'
-  row x11 ours plain 'drag: frames' drag_frames 1 '%d'
-  row x11 ours plain 'exec to first correct pixels (ms)' first 1 '%.1f'
-  row x11 ours plain 'RSS after start (MB)' rss 1e-3 '%.1f'
-  row x11 ours plain 'PSS after start (MB)' pss 1e-3 '%.1f'
-  row x11 ours plain "idle $IDLE s: frames" idle_frames 1 '%d'
-  row x11 ours plain "idle $IDLE s: wake-ups" idle_wakeups 1 '%d'
-fi
-if [[ " $PARTS " == *" startup "* ]]; then
-  header "X11 start-up (pairs: $pairs)" demo 'red window'
-  row x11 demo red 'exec to first red pixel (ms)' first 1 '%.1f'
-  # shellcheck disable=SC2086
-  read -r _ md _ < <(stats ${V[x11/demo/first]:-})
-  # shellcheck disable=SC2086
-  read -r _ mr _ < <(stats ${V[x11/red/first]:-})
-  [ "$md" != - ] && [ "$mr" != - ] &&
-    awk -v d="$md" -v r="$mr" 'BEGIN { printf "\nmedian of the demo less median of the red window: %.1f ms\n", d - r }'
-fi
-if [[ " $PARTS " == *" weston "* ]]; then
-  header "weston, nested on Xvfb (pairs: $pairs)" ours plain
-  row weston ours plain 'hover 5 s: program CPU (s)' hover_program 1e-6 '%.3f'
-  row weston ours plain 'hover: weston CPU (s)' hover_server 1e-6 '%.3f'
-  row weston ours plain 'hover: program + weston (s)' hover_all 1e-6 '%.3f'
-  row weston ours plain 'drag 5 s: program CPU (s)' drag_program 1e-6 '%.3f'
-  row weston ours plain 'drag: weston CPU (s)' drag_server 1e-6 '%.3f'
-  row weston ours plain 'drag: program + weston (s)' drag_all 1e-6 '%.3f'
-  row weston ours plain 'RSS after start (MB)' rss 1e-3 '%.1f'
-  row weston ours plain 'PSS after start (MB)' pss 1e-3 '%.1f'
-  row weston ours plain "idle $IDLE s: wake-ups" idle_wakeups 1 '%d'
-fi
-echo
-for note in "${NOTES[@]}"; do echo "note: $note"; done
-echo "load at the end: $(cat /proc/loadavg)"
+  if [[ " $PARTS " == *" weston "* ]]; then
+    header "weston, nested on Xvfb (pairs: $pairs)" ours plain
+    rows weston ours plain <<EOF
+hover_program 1e-6 %.3f hover 5 s: program CPU (s)
+hover_server 1e-6 %.3f hover: weston CPU (s)
+hover_all 1e-6 %.3f hover: program + weston (s)
+drag_program 1e-6 %.3f drag 5 s: program CPU (s)
+drag_server 1e-6 %.3f drag: weston CPU (s)
+drag_all 1e-6 %.3f drag: program + weston (s)
+rss 1e-3 %.1f RSS after start (MB)
+pss 1e-3 %.1f PSS after start (MB)
+idle_wakeups 1 %d idle $IDLE s: wake-ups
+EOF
+  fi
+  echo
+  for note in "${NOTES[@]}"; do echo "note: $note"; done
+  echo "load at the end: $(cat /proc/loadavg)"
+}
+main
+exit
