@@ -185,11 +185,16 @@ first_pixels() {
   # shellcheck disable=SC2086  # REF's points are separate words
   "$TOOLS/vyfirstpixels" --timeout 20 $REF -- "$1" >"$WORK/first" 2>"$WORK/first.err" &
   FIRST_PID=$!
-  wait_until 25 sh -c "grep -q '^first ' '$WORK/first' || ! kill -0 $FIRST_PID 2>/dev/null"
+  # shellcheck disable=SC2317  # run by wait_until
+  answered() { grep -q '^first ' "$WORK/first" || ! alive "$FIRST_PID"; }
+  wait_until 25 answered
   APP_PID=$(sed -n 's/^pid //p' "$WORK/first")
   FIRST=$(sed -n 's/^first \([0-9.]*\) ms/\1/p' "$WORK/first")
-  FIRST_SEEN=$(cat "$WORK/first.err")
-  [ -n "$FIRST" ]
+  [ -n "$FIRST" ] && return 0
+  if alive "$FIRST_PID"; then FIRST_SEEN='no answer within 25 s'
+  else wait "$FIRST_PID"; FIRST_SEEN="vyfirstpixels ended with status $?"; FIRST_PID=''; fi
+  FIRST_SEEN+=": $(tr '\n' ' ' <"$WORK/first.err")"
+  return 1
 }
 end_first() {
   stop "$FIRST_PID"; FIRST_PID='' APP_PID=''
@@ -393,7 +398,7 @@ main() {
 
   # order I: the two programs' names in pair I, the other way round every other pair.
   order() { if (($1 % 2)); then echo "$2 $3"; else echo "$3 $2"; fi; }
-  local i name md mr note
+  local i name md mr note key
   declare -A PROGRAM=([ours]=$OURS [plain]=$PLAIN [demo]=$DEMO [red]=$RED)
 
   if [[ " $PARTS " == *" x11 "* || " $PARTS " == *" startup "* ]]; then
@@ -484,6 +489,8 @@ idle_wakeups 1 %d idle $IDLE s: wake-ups
 EOF
   fi
   echo
+  echo 'Each run, in order:'
+  for key in $(printf '%s\n' "${!V[@]}" | sort); do echo "  $key: ${V[$key]}"; done
   for note in "${NOTES[@]}"; do echo "note: $note"; done
   echo "load at the end: $(cat /proc/loadavg)"
 }
