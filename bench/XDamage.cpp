@@ -1,5 +1,10 @@
 #include "XDamage.h"
 
+#include <xcb/xcbext.h>  // xcb_poll_for_reply
+
+#include <poll.h>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -82,16 +87,34 @@ uint64_t takeDamage(const DamageDisplay& display, xcb_damage_damage_t damage) {
   return area;
 }
 
-std::vector<uint32_t> readPixels(const DamageDisplay& display, const std::vector<Point>& points) {
+std::optional<std::vector<uint32_t>> readPixels(const DamageDisplay& display, const std::vector<Point>& points,
+                                                double patience) {
   std::vector<xcb_get_image_cookie_t> cookies;
   cookies.reserve(points.size());
   for (const Point& p : points)
     cookies.push_back(
         xcb_get_image(display.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, display.root, p.x, p.y, 1, 1, ~0u));
+  xcb_flush(display.connection);
+  const auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+  };
+  const double deadline = now() + patience;
   std::vector<uint32_t> pixels;
   pixels.reserve(points.size());
   for (const xcb_get_image_cookie_t& cookie : cookies) {
-    Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(display.connection, cookie, nullptr));
+    // Not xcb_get_image_reply, which would wait for as long as the server
+    // is held by another client.
+    void* answer = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    while (!xcb_poll_for_reply(display.connection, cookie.sequence, &answer, &error)) {
+      if (xcb_connection_has_error(display.connection) || now() > deadline) return std::nullopt;
+      pollfd fd{xcb_get_file_descriptor(display.connection), POLLIN, 0};
+      poll(&fd, 1, 50);
+    }
+    std::free(error);
+    Reply<xcb_get_image_reply_t> reply(static_cast<xcb_get_image_reply_t*>(answer));
     // A screen of depth 24 sends a pixel as 32 bits, 0x00RRGGBB in the
     // server's byte order.
     if (!reply || xcb_get_image_data_length(reply.get()) < 4) {

@@ -40,11 +40,13 @@ std::optional<xcb_damage_damage_t> watch(const DamageDisplay& display, xcb_windo
 uint64_t takeDamage(const DamageDisplay& display, xcb_damage_damage_t damage);
 
 // The screen's colour at each point as 0xRRGGBB, in one round trip;
-// kNoPixel where it cannot be read (off the screen).
+// kNoPixel where it cannot be read (off the screen). Nothing when the server
+// has not answered within `patience` seconds (another client holding it).
 struct Point {
   int16_t x = 0, y = 0;
 };
 constexpr uint32_t kNoPixel = 0xFFFFFFFFu;
-std::vector<uint32_t> readPixels(const DamageDisplay& display, const std::vector<Point>& points);
+std::optional<std::vector<uint32_t>> readPixels(const DamageDisplay& display, const std::vector<Point>& points,
+                                                double patience = 5);
 
 }  // namespace vybench

@@ -10,9 +10,10 @@
 // prints "pid PID" and, once every point is within N (default 6) of its
 // colour in each channel, "first MS ms". It then runs until the program ends,
 // or ends the program on SIGINT or SIGTERM. It fails (status 1, the program
-// ended) when the colours do not come within S seconds (default 10) or the
-// program ends first, and (status 2) when the screen already shows them
-// before the start. The second form prints the colour at each point.
+// ended) when the colours do not come within S seconds (default 10), the
+// program ends first or the X server does not answer for 5 s (another client
+// holding it), and (status 2) when the screen already shows them before the
+// start. The second form prints the colour at each point.
 #include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -96,9 +97,9 @@ int main(int argc, char** argv) {
   double timeout = 10;
   int tolerance = 6;
   int i = 1;
-  const bool read = argc > 1 && std::strcmp(argv[1], "--read") == 0;
-  if (read) ++i;
-  for (; i + 1 < argc && !read; i += 2) {
+  const bool readOnly = argc > 1 && std::strcmp(argv[1], "--read") == 0;
+  if (readOnly) ++i;
+  for (; i + 1 < argc && !readOnly; i += 2) {
     if (std::strcmp(argv[i], "--timeout") == 0) timeout = std::atof(argv[i + 1]);
     else if (std::strcmp(argv[i], "--tolerance") == 0) tolerance = std::atoi(argv[i + 1]);
     else break;
@@ -108,15 +109,15 @@ int main(int argc, char** argv) {
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     vybench::Point p;
     uint32_t colour = 0;
-    if (!parsePoint(argv[i], p, read ? nullptr : &colour)) {
-      std::fprintf(stderr, "vyfirstpixels: not a point%s: %s\n", read ? " X,Y" : " X,Y=RRGGBB", argv[i]);
+    if (!parsePoint(argv[i], p, readOnly ? nullptr : &colour)) {
+      std::fprintf(stderr, "vyfirstpixels: not a point%s: %s\n", readOnly ? " X,Y" : " X,Y=RRGGBB", argv[i]);
       return usage();
     }
     points.push_back(p);
     want.push_back(colour);
   }
   if (points.empty() || timeout <= 0 || tolerance < 0) return usage();
-  if (!read && (i + 1 >= argc)) return usage();
+  if (!readOnly && i + 1 >= argc) return usage();
 
   auto display = vybench::openDamageDisplay("vyfirstpixels");
   if (!display) return 1;
@@ -125,9 +126,16 @@ int main(int argc, char** argv) {
                  display->rootDepth);
     return 1;
   }
-  if (read) {
-    const std::vector<uint32_t> pixels = vybench::readPixels(*display, points);
-    std::puts(describe(points, pixels).c_str());
+  const auto heldUp = [] {
+    std::fprintf(stderr, "vyfirstpixels: the X server has not answered for 5 s\n");
+  };
+  if (readOnly) {
+    const auto pixels = vybench::readPixels(*display, points);
+    if (!pixels) {
+      heldUp();
+      return 1;
+    }
+    std::puts(describe(points, *pixels).c_str());
     return 0;
   }
   const auto shows = [&](const std::vector<uint32_t>& pixels) {
@@ -135,7 +143,12 @@ int main(int argc, char** argv) {
       if (!near(pixels[k], want[k], tolerance)) return false;
     return true;
   };
-  std::vector<uint32_t> pixels = vybench::readPixels(*display, points);
+  auto initial = vybench::readPixels(*display, points);
+  if (!initial) {
+    heldUp();
+    return 1;
+  }
+  std::vector<uint32_t> pixels = std::move(*initial);
   if (shows(pixels)) {
     std::fprintf(stderr, "vyfirstpixels: the screen shows these colours before the start: %s\n",
                  describe(points, pixels).c_str());
@@ -189,7 +202,13 @@ int main(int argc, char** argv) {
     if (!seen) {
       // Cleared before reading, so that drawing meanwhile reports again.
       if (drawn) xcb_damage_subtract(display->connection, *damage, XCB_NONE, XCB_NONE);
-      pixels = vybench::readPixels(*display, points);
+      auto current = vybench::readPixels(*display, points);
+      if (!current) {
+        heldUp();
+        endProgram(pid);
+        return 1;
+      }
+      pixels = std::move(*current);
       if (shows(pixels)) {
         seen = true;
         std::printf("first %.1f ms\n", (now() - start) * 1000);

@@ -23,7 +23,7 @@
 # server, openbox and xcompmgr; frames and damaged pixels from the X server's
 # damage reports on the program's top-level windows (vydamage); wake-ups are
 # the voluntary context switches of all the program's threads.
-# startup: on the same X session, exec to the demo's first red pixel and to
+# startup: on an X session of its own, exec to the demo's first red pixel and to
 # the red window's first paint, the same way.
 # weston: weston (pixman) nested on Xvfb, driven with xdotool; the panel is
 # found on weston's screenshots. CPU of the program and of weston over the
@@ -124,6 +124,34 @@ pointer_path() {
   echo "$((SX * k * 10)) $((SY * k * 20 / 3))"
 }
 
+# hover_stretch AX AY BX BY: moves the pointer between the two screen points
+# every 150 ms for 5 s.
+hover_stretch() {
+  local end step=0
+  now_us; end=$((NOW + 5000000))
+  while ((NOW < end)); do
+    if ((step % 2)); then xdotool mousemove "$3" "$4"; else xdotool mousemove "$1" "$2"; fi
+    step=$((step + 1))
+    sleep 0.15
+    now_us
+  done
+}
+
+# drag_stretch X Y: the button held, moves the pointer along pointer_path
+# from screen X, Y, a step every 40 ms for 5 s; sets DX DY, where it ended.
+DX=0 DY=0
+drag_stretch() {
+  local end step=1
+  now_us; end=$((NOW + 5000000))
+  while ((NOW < end)); do
+    read -r DX DY < <(pointer_path "$step")
+    xdotool mousemove $(($1 + DX)) $(($2 + DY))
+    step=$((step + 1))
+    sleep 0.04
+    now_us
+  done
+}
+
 # --- X11 ------------------------------------------------------------------------
 
 # The panels' points whose settled colours mark the first correct picture:
@@ -191,7 +219,8 @@ first_pixels() {
   APP_PID=$(sed -n 's/^pid //p' "$WORK/first")
   FIRST=$(sed -n 's/^first \([0-9.]*\) ms/\1/p' "$WORK/first")
   [ -n "$FIRST" ] && return 0
-  if alive "$FIRST_PID"; then FIRST_SEEN='no answer within 25 s'
+  if alive "$FIRST_PID"; then
+    FIRST_SEEN="no answer within 25 s (it said: $(tr '\n' ' ' <"$WORK/first"); it waits in $(cat "/proc/$FIRST_PID/wchan" 2>/dev/null))"
   else wait "$FIRST_PID"; FIRST_SEEN="vyfirstpixels ended with status $?"; FIRST_PID=''; fi
   FIRST_SEEN+=": $(tr '\n' ' ' <"$WORK/first.err")"
   return 1
@@ -217,7 +246,7 @@ moved_by() {
 
 # x11_run NAME PROGRAM: one run of a panel on the X session.
 x11_run() {
-  local name=$1 prog=$2 wins p0 x0 m0 c0 w0 end step dx dy ox oy
+  local name=$1 prog=$2 wins p0 x0 m0 c0 w0 ox oy
   if ! first_pixels "$prog"; then
     NOTES+=("x11 $name: no first correct pixels: $FIRST_SEEN")
     end_first
@@ -230,14 +259,8 @@ x11_run() {
 
   damage_start "${wins[@]}"
   cpus "$APP_PID" "$XVFB_PID" "$WM_PID" "$CM_PID"; p0=${CPU[0]} x0=${CPU[1]} m0=${CPU[2]} c0=${CPU[3]}
-  now_us; end=$((NOW + 5000000)) step=0
-  while ((NOW < end)); do
-    if ((step % 2)); then xdotool mousemove $((PANEL_AT[0] + HOVER_B[0])) $((PANEL_AT[1] + HOVER_B[1]))
-    else xdotool mousemove $((PANEL_AT[0] + HOVER_A[0])) $((PANEL_AT[1] + HOVER_A[1])); fi
-    step=$((step + 1))
-    sleep 0.15
-    now_us
-  done
+  hover_stretch $((PANEL_AT[0] + HOVER_A[0])) $((PANEL_AT[1] + HOVER_A[1])) \
+    $((PANEL_AT[0] + HOVER_B[0])) $((PANEL_AT[1] + HOVER_B[1]))
   cpus "$APP_PID" "$XVFB_PID" "$WM_PID" "$CM_PID"
   damage_end
   keep x11 "$name" hover_program $((CPU[0] - p0))
@@ -257,18 +280,11 @@ x11_run() {
   sleep 0.3  # the program has the press, and a window manager its move
   damage_start "${wins[@]}"
   cpus "$APP_PID" "$XVFB_PID" "$WM_PID" "$CM_PID"; p0=${CPU[0]} x0=${CPU[1]} m0=${CPU[2]} c0=${CPU[3]}
-  now_us; end=$((NOW + 5000000)) step=1
-  while ((NOW < end)); do
-    read -r dx dy < <(pointer_path "$step")
-    xdotool mousemove $((ox + dx)) $((oy + dy))
-    step=$((step + 1))
-    sleep 0.04
-    now_us
-  done
+  drag_stretch "$ox" "$oy"
   cpus "$APP_PID" "$XVFB_PID" "$WM_PID" "$CM_PID"
   damage_end
   xdotool mouseup 1
-  moved_by "$dx" "$dy" || NOTES+=("x11 $name: the drag did not move the window: $MOVED_SEEN")
+  moved_by "$DX" "$DY" || NOTES+=("x11 $name: the drag did not move the window: $MOVED_SEEN")
   keep x11 "$name" drag_program $((CPU[0] - p0))
   keep x11 "$name" drag_all $((CPU[0] - p0 + CPU[1] - x0 + CPU[2] - m0 + CPU[3] - c0))
   keep x11 "$name" drag_frames "$FRAMES"
@@ -287,7 +303,7 @@ x11_run() {
 # --- weston ---------------------------------------------------------------------
 
 weston_run() {
-  local name=$1 prog=$2 p0 s0 w0 x0 y0 end step dx dy ox oy
+  local name=$1 prog=$2 p0 s0 w0 x0 y0 ox oy
   park_pointer
   "${WAYLAND_CLIENT[@]}" "$prog" >"$WORK/out.log" 2>"$WORK/err.log" &
   APP_PID=$!
@@ -302,14 +318,8 @@ weston_run() {
   memory weston "$name" "$APP_PID"
 
   cpus "$APP_PID" "$WESTON_PID"; p0=${CPU[0]} s0=${CPU[1]}
-  now_us; end=$((NOW + 5000000)) step=0
-  while ((NOW < end)); do
-    # shellcheck disable=SC2046  # two coordinates
-    if ((step % 2)); then xdotool mousemove $(at "${HOVER_B[@]}"); else xdotool mousemove $(at "${HOVER_A[@]}"); fi
-    step=$((step + 1))
-    sleep 0.15
-    now_us
-  done
+  # shellcheck disable=SC2046  # two coordinates each
+  hover_stretch $(at "${HOVER_A[@]}") $(at "${HOVER_B[@]}")
   cpus "$APP_PID" "$WESTON_PID"
   keep weston "$name" hover_program $((CPU[0] - p0))
   keep weston "$name" hover_server $((CPU[1] - s0))
@@ -322,22 +332,15 @@ weston_run() {
   read -r ox oy < <(at "${SURFACE[@]}")
   hold_for_grab "$ox" "$oy" || NOTES+=("weston $name: $GRAB_SEEN")
   cpus "$APP_PID" "$WESTON_PID"; p0=${CPU[0]} s0=${CPU[1]}
-  now_us; end=$((NOW + 5000000)) step=1
-  while ((NOW < end)); do
-    read -r dx dy < <(pointer_path "$step")
-    xdotool mousemove $((ox + dx)) $((oy + dy))
-    step=$((step + 1))
-    sleep 0.04
-    now_us
-  done
+  drag_stretch "$ox" "$oy"
   cpus "$APP_PID" "$WESTON_PID"
   xdotool mouseup 1
   park_pointer
   x0=$PX y0=$PY
   # shellcheck disable=SC2317  # run by wait_until
-  moved() { shoot && locate && [ "$PX $PY" = "$((x0 + dx)) $((y0 + dy))" ]; }
+  moved() { shoot && locate && [ "$PX $PY" = "$((x0 + DX)) $((y0 + DY))" ]; }
   wait_until 5 moved ||
-    NOTES+=("weston $name: the drag did not move the window by $dx, $dy from $x0, $y0: $LOCATE_SEEN")
+    NOTES+=("weston $name: the drag did not move the window by $DX, $DY from $x0, $y0: $LOCATE_SEEN")
   keep weston "$name" drag_program $((CPU[0] - p0))
   keep weston "$name" drag_server $((CPU[1] - s0))
   keep weston "$name" drag_all $((CPU[0] - p0 + CPU[1] - s0))
@@ -401,33 +404,35 @@ main() {
   local i name md mr note key
   declare -A PROGRAM=([ours]=$OURS [plain]=$PLAIN [demo]=$DEMO [red]=$RED)
 
-  if [[ " $PARTS " == *" x11 "* || " $PARTS " == *" startup "* ]]; then
+  if [[ " $PARTS " == *" x11 "* ]]; then
     start_x11
-    if [[ " $PARTS " == *" x11 "* ]]; then
-      reference "$OURS" 'Vy media panel' "${PANEL_POINTS[@]}"; OURS_REF=$REF
-      reference "$PLAIN" 'Plain Qt media panel' "${PANEL_POINTS[@]}"; PLAIN_REF=$REF
-      for i in $(seq "$pairs"); do
-        for name in $(order "$i" ours plain); do
-          echo "x11, pair $i: $name" >&2
-          if [ "$name" = ours ]; then REF=$OURS_REF; else REF=$PLAIN_REF; fi
-          x11_run "$name" "${PROGRAM[$name]}"
-        done
+    reference "$OURS" 'Vy media panel' "${PANEL_POINTS[@]}"; OURS_REF=$REF
+    reference "$PLAIN" 'Plain Qt media panel' "${PANEL_POINTS[@]}"; PLAIN_REF=$REF
+    for i in $(seq "$pairs"); do
+      for name in $(order "$i" ours plain); do
+        echo "x11, pair $i: $name" >&2
+        if [ "$name" = ours ]; then REF=$OURS_REF; else REF=$PLAIN_REF; fi
+        x11_run "$name" "${PROGRAM[$name]}"
       done
-    fi
-    if [[ " $PARTS " == *" startup "* ]]; then
-      # The demo's first ellipse, red on its first tab, at (20, 150).
-      reference "$DEMO" Form1 20,150; DEMO_REF=$REF
-      reference "$RED" Red c; RED_REF=$REF
-      for i in $(seq "$pairs"); do
-        for name in $(order "$i" demo red); do
-          echo "startup, pair $i: $name" >&2
-          if [ "$name" = demo ]; then REF=$DEMO_REF; else REF=$RED_REF; fi
-          if first_pixels "${PROGRAM[$name]}"; then keep x11 "$name" first "$FIRST"
-          else NOTES+=("startup $name: $FIRST_SEEN"); fi
-          end_first
-        done
+    done
+    stop_x11
+  fi
+
+  # On a desktop of its own, which the panels' runs have not touched.
+  if [[ " $PARTS " == *" startup "* ]]; then
+    start_x11
+    # The demo's first ellipse, red on its first tab, at (20, 150).
+    reference "$DEMO" Form1 20,150; DEMO_REF=$REF
+    reference "$RED" Red c; RED_REF=$REF
+    for i in $(seq "$pairs"); do
+      for name in $(order "$i" demo red); do
+        echo "startup, pair $i: $name" >&2
+        if [ "$name" = demo ]; then REF=$DEMO_REF; else REF=$RED_REF; fi
+        if first_pixels "${PROGRAM[$name]}"; then keep x11 "$name" first "$FIRST"
+        else NOTES+=("startup $name: $FIRST_SEEN"); fi
+        end_first
       done
-    fi
+    done
     stop_x11
   fi
 
