@@ -214,13 +214,17 @@ first_pixels() {
   "$TOOLS/vyfirstpixels" --timeout 20 $REF -- "$1" >"$WORK/first" 2>"$WORK/first.err" &
   FIRST_PID=$!
   # shellcheck disable=SC2317  # run by wait_until
+  started() { grep -q '^pid ' "$WORK/first" || ! alive "$FIRST_PID"; }
+  # shellcheck disable=SC2317
   answered() { grep -q '^first ' "$WORK/first" || ! alive "$FIRST_PID"; }
-  wait_until 25 answered
+  # Its time counts from the program's start, which may come late: now and
+  # then the X server does not answer for seconds after a program has ended.
+  wait_until 60 started && wait_until 25 answered
   APP_PID=$(sed -n 's/^pid //p' "$WORK/first")
   FIRST=$(sed -n 's/^first \([0-9.]*\) ms/\1/p' "$WORK/first")
   [ -n "$FIRST" ] && return 0
   if alive "$FIRST_PID"; then
-    FIRST_SEEN="no answer within 25 s (it said: $(tr '\n' ' ' <"$WORK/first"); it waits in $(cat "/proc/$FIRST_PID/wchan" 2>/dev/null))"
+    FIRST_SEEN="no answer (it said: $(tr '\n' ' ' <"$WORK/first"); it waits in $(cat "/proc/$FIRST_PID/wchan" 2>/dev/null))"
   else wait "$FIRST_PID"; FIRST_SEEN="vyfirstpixels ended with status $?"; FIRST_PID=''; fi
   FIRST_SEEN+=": $(tr '\n' ' ' <"$WORK/first.err")"
   return 1
