@@ -11,12 +11,17 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # at-spi2-core, dbus-daemon and libglib2.0-bin (gdbus) are the accessibility bus
 # and the screen reader's side of its test. qt6-tools-dev builds the Designer
 # plugin; doxygen and qt6-documentation-tools (qhelpgenerator) the API
-# reference.
+# reference. libxcb-damage0-dev and libxcb-xfixes0-dev build the benchmarks'
+# tools that count what the X server draws.
 DEPS := g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland qt6-tools-dev libjpeg62-turbo-dev libgtest-dev \
-        libbenchmark-dev libxcb1-dev libxcb-shape0-dev fonts-wine xvfb xauth openbox xcompmgr \
+        libbenchmark-dev libxcb1-dev libxcb-shape0-dev libxcb-damage0-dev libxcb-xfixes0-dev fonts-wine xvfb xauth openbox xcompmgr \
         xdotool x11-utils x11-xserver-utils imagemagick wmctrl weston \
         at-spi2-core dbus-daemon libglib2.0-bin doxygen qt6-documentation-tools \
         libarchive-dev
+
+# Pairs of runs of the media panel against its plain-Qt peer in `make bench`
+# (bench/versus.sh); 5 or more for figures worth quoting.
+VERSUS_PAIRS ?= 3
 
 # How long apt waits for another package manager to let go of its locks.
 APT_LOCK_WAIT ?= 900
@@ -78,6 +83,7 @@ bench: build
 	QT_QPA_PLATFORM=offscreen:configfile=$(CURDIR)/bench/screen-200.json $(BUILD)/bench/vybench \
 	  --benchmark_filter='(PrepareBackImage|FreshFilledBuffer)/w:653/|HoverFrame'
 	bench/hover.sh $(BUILD)/bench/vydemo-trace
+	BUILD=$(BUILD) bench/versus.sh $(VERSUS_PAIRS)
 
 install: build
 	cmake --install $(BUILD) --prefix $(or $(PREFIX),/usr/local)
