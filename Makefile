@@ -11,12 +11,15 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # at-spi2-core, dbus-daemon and libglib2.0-bin (gdbus) are the accessibility bus
 # and the screen reader's side of its test. qt6-tools-dev builds the Designer
 # plugin; doxygen and qt6-documentation-tools (qhelpgenerator) the API
-# reference.
+# reference. qt6-declarative-dev builds the QML module; the qml6-module
+# packages run it (QtQml, QtQuick, QtQuick.Window) and its Qt Quick tests (QtTest,
+# which needs QtQml.WorkerScript).
 DEPS := g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland qt6-tools-dev libjpeg62-turbo-dev libgtest-dev \
         libbenchmark-dev libxcb1-dev libxcb-shape0-dev fonts-wine xvfb xauth openbox xcompmgr \
         xdotool x11-utils x11-xserver-utils imagemagick wmctrl weston \
         at-spi2-core dbus-daemon libglib2.0-bin doxygen qt6-documentation-tools \
-        libarchive-dev
+        libarchive-dev qt6-declarative-dev qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-window \
+        qml6-module-qttest qml6-module-qtqml-workerscript
 
 # How long apt waits for another package manager to let go of its locks.
 APT_LOCK_WAIT ?= 900
