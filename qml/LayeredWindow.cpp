@@ -56,7 +56,10 @@ class Carrier : public QRasterWindow, public LayeredSurface {
 public:
   explicit Carrier(LayeredWindowPrivate& owner);
 
-  void repaintSurface(const QRegion& region) override { update(region); }
+  void repaintSurface(const QRegion& region) override {
+    // A closed window has no native window until it is shown again.
+    if (handle()) update(region);
+  }
   void surfaceScaleChanged() override;
   void surfaceReleaseTaken() override;
 
@@ -100,7 +103,11 @@ public:
   void geometryChanged();
   void place(QuickCompanion& c);
   void showCompanions();
+  // Companions above the window again, where the window system stacks them.
+  void raiseCompanions();
   void addCompanion(QWindow* window);
+  // A key for the item with the focus.
+  void deliverKey(QKeyEvent* event);
   // A press where no item took it: a move or a sizing.
   void surfacePressed(QMouseEvent* event);
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +125,7 @@ public:
   bool dying = false;
   bool visible = false;
   bool complete = false;
+  bool placing = false;  // companions are placed at the next pass of the event loop
   bool sceneDirty = true;  // the scene must be synchronised before it renders
   qreal opacity = 1;
   bool movable = true;
@@ -161,19 +169,22 @@ bool Carrier::event(QEvent* e) {
   if (d.dying || !d.scene) return QRasterWindow::event(e);
   switch (e->type()) {
     case QEvent::MouseButtonPress: {
-      for (QuickCompanion& c : d.companions)
-        if (c.window && c.window->isVisible()) c.window->raise();
+      // Window managers raise a window that is clicked; its companions go
+      // back above it.
+      d.raiseCompanions();
       auto* m = static_cast<QMouseEvent*>(e);
       QCoreApplication::sendEvent(d.scene.get(), e);
       if (!d.scene->mouseGrabberItem()) d.surfacePressed(m);
       return true;
     }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      d.deliverKey(static_cast<QKeyEvent*>(e));
+      return true;
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
@@ -184,7 +195,13 @@ bool Carrier::event(QEvent* e) {
     case QEvent::FocusOut:
       QCoreApplication::sendEvent(d.scene.get(), e);
       return true;
+    case QEvent::UpdateRequest:
+    case QEvent::Paint:
+      // A closed window has no native window to paint until it is shown.
+      if (!handle()) return true;
+      break;
     case QEvent::Expose:
+      if (!handle()) return true;
       followScale();
       QMetaObject::invokeMethod(&d, [alive = QPointer<LayeredWindowPrivate>(&d)] {
         if (alive) alive->showCompanions();
@@ -208,8 +225,7 @@ bool Carrier::event(QEvent* e) {
       break;
     }
     case QEvent::WindowActivate:
-      for (QuickCompanion& c : d.companions)
-        if (c.window && c.window->isVisible()) c.window->raise();
+      d.raiseCompanions();
       QCoreApplication::sendEvent(d.scene.get(), e);
       break;
     default:
@@ -257,7 +273,8 @@ LayeredWindowPrivate::LayeredWindowPrivate(QuickLayeredWindow* window) : q(windo
 LayeredWindowPrivate::~LayeredWindowPrivate() = default;
 
 void LayeredWindowPrivate::requestFrame() {
-  if (!dying && scene && !frameTimer.isActive()) frameTimer.start();
+  // A hidden window composes its first frame when it is shown.
+  if (!dying && scene && visible && !frameTimer.isActive()) frameTimer.start();
 }
 
 void LayeredWindowPrivate::compose() {
@@ -312,7 +329,16 @@ void LayeredWindowPrivate::applyLimits() {
 
 void LayeredWindowPrivate::geometryChanged() {
   if (dying) return;
-  for (QuickCompanion& c : companions) place(c);
+  // Once for all that changes in one pass of the event loop: the sizes that
+  // companions bind to the window's are settled by then.
+  if (!placing) {
+    placing = true;
+    QMetaObject::invokeMethod(this, [this] {
+      placing = false;
+      if (dying) return;
+      for (QuickCompanion& c : companions) place(c);
+    }, Qt::QueuedConnection);
+  }
   requestFrame();
 }
 
@@ -331,8 +357,14 @@ void LayeredWindowPrivate::showCompanions() {
     if (c.window && !c.window->isVisible()) {
       place(c);
       c.window->show();
-      c.window->raise();
+      place(c);
     }
+}
+
+void LayeredWindowPrivate::raiseCompanions() {
+  // Placing a shown companion raises it where the window system stacks it.
+  for (QuickCompanion& c : companions)
+    if (c.window && c.window->isVisible()) place(c);
 }
 
 void LayeredWindowPrivate::addCompanion(QWindow* window) {
@@ -358,6 +390,23 @@ bool LayeredWindowPrivate::eventFilter(QObject* watched, QEvent* e) {
     return true;
   }
   return false;
+}
+
+void LayeredWindowPrivate::deliverKey(QKeyEvent* e) {
+  if (scene->activeFocusItem()) {
+    QCoreApplication::sendEvent(scene.get(), e);
+    return;
+  }
+  // NOTE: Qt Quick 6.4 gives a scene of its own no active focus while the
+  // window on the screen has it: the key goes to the item that has the
+  // focus within its scopes, and on to its parents until one takes it.
+  QQuickItem* item = scene->contentItem();
+  while (item->scopedFocusItem()) item = item->scopedFocusItem();
+  for (QPointer<QQuickItem> at = item; at && at != scene->contentItem(); at = at->parentItem()) {
+    e->setAccepted(false);
+    QCoreApplication::sendEvent(at, e);
+    if (e->isAccepted()) return;
+  }
 }
 
 void LayeredWindowPrivate::surfacePressed(QMouseEvent* e) {
@@ -530,8 +579,7 @@ void QuickLayeredWindow::close() { d->carrier->close(); }
 
 void QuickLayeredWindow::raise() {
   d->carrier->raise();
-  for (QuickCompanion& c : d->companions)
-    if (c.window && c.window->isVisible()) c.window->raise();
+  d->raiseCompanions();
 }
 
 }  // namespace vy::quick
