@@ -7,8 +7,9 @@
 
 namespace vy::quick {
 
-QuickRolloverStrip::QuickRolloverStrip(QQuickItem* parent) : FaceItem(parent, new vy::RolloverStrip) {
+QuickRolloverStrip::QuickRolloverStrip(QQuickItem* parent) : FaceItem(parent, MakeFace<vy::RolloverStrip>()) {
   vy::RolloverStrip* s = strip();
+  if (!s) return;
   connect(s, &vy::RolloverStrip::clicked, this, &QuickRolloverStrip::clicked);
   connect(s, &vy::RolloverStrip::toggled, this, &QuickRolloverStrip::toggled);
   connect(s, &vy::RolloverStrip::hoveredChanged, this, &QuickRolloverStrip::hoveredChanged);
@@ -40,6 +41,7 @@ void QuickRolloverStrip::setSourcesOf(int kind, const QList<QUrl>& urls) {
 void QuickRolloverStrip::densityChanged() { loadPictures(); }
 
 void QuickRolloverStrip::loadPictures() {
+  if (!strip()) return;
   QList<QImage> pictures[3];
   const qreal at = density();
   for (int kind = 0; kind < 3; ++kind)
@@ -58,26 +60,40 @@ void QuickRolloverStrip::loadPictures() {
   repaint();
 }
 
-int QuickRolloverStrip::count() const { return strip()->count(); }
-Qt::Orientation QuickRolloverStrip::orientation() const { return strip()->orientation(); }
-void QuickRolloverStrip::setOrientation(Qt::Orientation o) { strip()->setOrientation(o); }
-int QuickRolloverStrip::restSizePercent() const { return strip()->restSizePercent(); }
-void QuickRolloverStrip::setRestSizePercent(int percent) { strip()->setRestSizePercent(percent); }
-int QuickRolloverStrip::zoomStep() const { return strip()->zoomStep(); }
-void QuickRolloverStrip::setZoomStep(int points) { strip()->setZoomStep(points); }
-int QuickRolloverStrip::zoomInterval() const { return strip()->zoomInterval(); }
-void QuickRolloverStrip::setZoomInterval(int milliseconds) { strip()->setZoomInterval(milliseconds); }
-QStringList QuickRolloverStrip::toolTips() const { return strip()->toolTips(); }
-void QuickRolloverStrip::setToolTips(const QStringList& tips) { strip()->setToolTips(tips); }
-int QuickRolloverStrip::hoveredIndex() const { return strip()->hoveredIndex(); }
-
-QRectF QuickRolloverStrip::buttonRect(int index) const { return strip()->buttonRect(index); }
-bool QuickRolloverStrip::isButtonEnabled(int index) const { return strip()->isButtonEnabled(index); }
-void QuickRolloverStrip::setButtonEnabled(int index, bool enabled) { strip()->setButtonEnabled(index, enabled); }
-void QuickRolloverStrip::setButtonCheckable(int index, bool checkable) {
-  strip()->setButtonCheckable(index, checkable);
+int QuickRolloverStrip::count() const { return strip() ? strip()->count() : 0; }
+Qt::Orientation QuickRolloverStrip::orientation() const { return strip() ? strip()->orientation() : Qt::Horizontal; }
+void QuickRolloverStrip::setOrientation(Qt::Orientation o) {
+  if (strip()) strip()->setOrientation(o);
 }
-bool QuickRolloverStrip::isButtonChecked(int index) const { return strip()->isButtonChecked(index); }
-void QuickRolloverStrip::setButtonChecked(int index, bool checked) { strip()->setButtonChecked(index, checked); }
+int QuickRolloverStrip::restSizePercent() const { return strip() ? strip()->restSizePercent() : 0; }
+void QuickRolloverStrip::setRestSizePercent(int percent) {
+  if (strip()) strip()->setRestSizePercent(percent);
+}
+int QuickRolloverStrip::zoomStep() const { return strip() ? strip()->zoomStep() : 0; }
+void QuickRolloverStrip::setZoomStep(int points) {
+  if (strip()) strip()->setZoomStep(points);
+}
+int QuickRolloverStrip::zoomInterval() const { return strip() ? strip()->zoomInterval() : 0; }
+void QuickRolloverStrip::setZoomInterval(int milliseconds) {
+  if (strip()) strip()->setZoomInterval(milliseconds);
+}
+QStringList QuickRolloverStrip::toolTips() const { return strip() ? strip()->toolTips() : QStringList(); }
+void QuickRolloverStrip::setToolTips(const QStringList& tips) {
+  if (strip()) strip()->setToolTips(tips);
+}
+int QuickRolloverStrip::hoveredIndex() const { return strip() ? strip()->hoveredIndex() : 0; }
+
+QRectF QuickRolloverStrip::buttonRect(int index) const { return strip() ? strip()->buttonRect(index) : QRectF(); }
+bool QuickRolloverStrip::isButtonEnabled(int index) const { return strip() ? strip()->isButtonEnabled(index) : false; }
+void QuickRolloverStrip::setButtonEnabled(int index, bool enabled) {
+  if (strip()) strip()->setButtonEnabled(index, enabled);
+}
+void QuickRolloverStrip::setButtonCheckable(int index, bool checkable) {
+  if (strip()) strip()->setButtonCheckable(index, checkable);
+}
+bool QuickRolloverStrip::isButtonChecked(int index) const { return strip() ? strip()->isButtonChecked(index) : false; }
+void QuickRolloverStrip::setButtonChecked(int index, bool checked) {
+  if (strip()) strip()->setButtonChecked(index, checked);
+}
 
 }  // namespace vy::quick

@@ -7,8 +7,9 @@
 
 namespace vy::quick {
 
-QuickTabStrip::QuickTabStrip(QQuickItem* parent) : FaceItem(parent, new vy::TabStrip) {
+QuickTabStrip::QuickTabStrip(QQuickItem* parent) : FaceItem(parent, MakeFace<vy::TabStrip>()) {
   vy::TabStrip* s = strip();
+  if (!s) return;
   connect(s, &vy::TabStrip::tabsChanged, this, [this] {
     updateImplicitSize();
     Q_EMIT tabsChanged();
@@ -42,15 +43,17 @@ QuickTabStrip::~QuickTabStrip() = default;
 
 vy::TabStrip* QuickTabStrip::strip() const { return static_cast<vy::TabStrip*>(face()); }
 
-QStringList QuickTabStrip::tabs() const { return strip()->tabs(); }
-void QuickTabStrip::setTabs(const QStringList& tabs) { strip()->setTabs(tabs); }
-int QuickTabStrip::count() const { return strip()->count(); }
-int QuickTabStrip::currentIndex() const { return strip()->currentIndex(); }
+QStringList QuickTabStrip::tabs() const { return strip() ? strip()->tabs() : QStringList(); }
+void QuickTabStrip::setTabs(const QStringList& tabs) {
+  if (strip()) strip()->setTabs(tabs);
+}
+int QuickTabStrip::count() const { return strip() ? strip()->count() : 0; }
+int QuickTabStrip::currentIndex() const { return strip() ? strip()->currentIndex() : 0; }
 
 void QuickTabStrip::setCurrentIndex(int index) {
   if (index != -1 && (index < 0 || index >= count()) && count() > 0)
     qmlWarning(this) << "TabStrip: currentIndex " << index << " names no tab; it stays " << currentIndex();
-  strip()->setCurrentIndex(index);
+  if (strip()) strip()->setCurrentIndex(index);
 }
 
 void QuickTabStrip::setSkinSource(const QUrl& source) {
@@ -70,6 +73,7 @@ void QuickTabStrip::setSkinPieceWidth(int pixels) {
 void QuickTabStrip::densityChanged() { loadSkin(); }
 
 void QuickTabStrip::loadSkin() {
+  if (!strip()) return;
   if (FSkinSource.isEmpty()) {
     strip()->setSkin(QImage(), 0);
     updateImplicitSize();
@@ -89,23 +93,39 @@ void QuickTabStrip::loadSkin() {
   repaint();
 }
 
-QFont QuickTabStrip::selectedFont() const { return strip()->selectedFont(); }
-void QuickTabStrip::setSelectedFont(const QFont& font) { strip()->setSelectedFont(font); }
-QFont QuickTabStrip::unselectedFont() const { return strip()->unselectedFont(); }
-void QuickTabStrip::setUnselectedFont(const QFont& font) { strip()->setUnselectedFont(font); }
-QColor QuickTabStrip::selectedColor() const { return strip()->selectedColor(); }
-void QuickTabStrip::setSelectedColor(const QColor& color) { strip()->setSelectedColor(color); }
-QColor QuickTabStrip::unselectedColor() const { return strip()->unselectedColor(); }
-void QuickTabStrip::setUnselectedColor(const QColor& color) { strip()->setUnselectedColor(color); }
-int QuickTabStrip::textIndent() const { return strip()->textIndent(); }
-void QuickTabStrip::setTextIndent(int pixels) { strip()->setTextIndent(pixels); }
-int QuickTabStrip::textTop() const { return strip()->textTop(); }
-void QuickTabStrip::setTextTop(int pixels) { strip()->setTextTop(pixels); }
-int QuickTabStrip::tabSpacing() const { return strip()->tabSpacing(); }
-void QuickTabStrip::setTabSpacing(int pixels) { strip()->setTabSpacing(pixels); }
+QFont QuickTabStrip::selectedFont() const { return strip() ? strip()->selectedFont() : QFont(); }
+void QuickTabStrip::setSelectedFont(const QFont& font) {
+  if (strip()) strip()->setSelectedFont(font);
+}
+QFont QuickTabStrip::unselectedFont() const { return strip() ? strip()->unselectedFont() : QFont(); }
+void QuickTabStrip::setUnselectedFont(const QFont& font) {
+  if (strip()) strip()->setUnselectedFont(font);
+}
+QColor QuickTabStrip::selectedColor() const { return strip() ? strip()->selectedColor() : QColor(); }
+void QuickTabStrip::setSelectedColor(const QColor& color) {
+  if (strip()) strip()->setSelectedColor(color);
+}
+QColor QuickTabStrip::unselectedColor() const { return strip() ? strip()->unselectedColor() : QColor(); }
+void QuickTabStrip::setUnselectedColor(const QColor& color) {
+  if (strip()) strip()->setUnselectedColor(color);
+}
+int QuickTabStrip::textIndent() const { return strip() ? strip()->textIndent() : 0; }
+void QuickTabStrip::setTextIndent(int pixels) {
+  if (strip()) strip()->setTextIndent(pixels);
+}
+int QuickTabStrip::textTop() const { return strip() ? strip()->textTop() : 0; }
+void QuickTabStrip::setTextTop(int pixels) {
+  if (strip()) strip()->setTextTop(pixels);
+}
+int QuickTabStrip::tabSpacing() const { return strip() ? strip()->tabSpacing() : 0; }
+void QuickTabStrip::setTabSpacing(int pixels) {
+  if (strip()) strip()->setTabSpacing(pixels);
+}
 
-QRectF QuickTabStrip::tabRect(int index) const { return strip()->tabRect(index); }
-bool QuickTabStrip::isTabEnabled(int index) const { return strip()->isTabEnabled(index); }
-void QuickTabStrip::setTabEnabled(int index, bool enabled) { strip()->setTabEnabled(index, enabled); }
+QRectF QuickTabStrip::tabRect(int index) const { return strip() ? strip()->tabRect(index) : QRectF(); }
+bool QuickTabStrip::isTabEnabled(int index) const { return strip() ? strip()->isTabEnabled(index) : false; }
+void QuickTabStrip::setTabEnabled(int index, bool enabled) {
+  if (strip()) strip()->setTabEnabled(index, enabled);
+}
 
 }  // namespace vy::quick

@@ -1,5 +1,6 @@
 #include "qml/internal/FaceItem.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,7 +19,15 @@ namespace vy::quick {
 
 Q_LOGGING_CATEGORY(lcQuick, "vy.quick")
 
+bool FaceItem::WidgetsAvailable() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
+  qCCritical(lcQuick, "Vy's TabStrip and RolloverStrip need a QApplication (with widgets), not a "
+                      "QGuiApplication: they show nothing");
+  return false;
+}
+
 FaceItem::FaceItem(QQuickItem* parent, QWidget* face) : QQuickItem(parent), FFace(face) {
+  if (!FFace) return;
   setFlag(ItemHasContents);
   setAcceptedMouseButtons(Qt::AllButtons);
   setAcceptHoverEvents(true);
@@ -27,6 +36,9 @@ FaceItem::FaceItem(QQuickItem* parent, QWidget* face) : QQuickItem(parent), FFac
   // stands where the item is, draws into it and takes its events. Shown to
   // the toolkit, its controls repaint and animate as on the screen.
   FFace->setAttribute(Qt::WA_DontShowOnScreen);
+  // Nor does it keep the program running once its windows are closed.
+  FFace->setWindowFlag(Qt::Tool);
+  FFace->setAttribute(Qt::WA_QuitOnClose, false);
   FFace->setFocusPolicy(Qt::StrongFocus);
   watch(FFace.get());
   FFace->show();
@@ -47,6 +59,7 @@ void FaceItem::watch(QObject* object) {
 }
 
 void FaceItem::updateImplicitSize() {
+  if (!FFace) return;
   const QSize hint = FFace->sizeHint();
   if (hint.isValid()) setImplicitSize(hint.width(), hint.height());
 }
@@ -62,6 +75,7 @@ QUrl FaceItem::resolved(const QUrl& url) const {
 }
 
 void FaceItem::followDensity() {
+  if (!FFace) return;
   // The face stands on the item's screen: its controls pick pictures and
   // compose at that density.
   if (const QQuickWindow* w = window(); w && w->screen() && FFace->windowHandle() &&
@@ -80,6 +94,7 @@ void FaceItem::repaint() {
 }
 
 void FaceItem::updatePolish() {
+  if (!FFace) return;
   const qreal scale = density();
   const QSize device(static_cast<int>(std::ceil(width() * scale - 1e-9)),
                      static_cast<int>(std::ceil(height() * scale - 1e-9)));
@@ -119,6 +134,7 @@ QSGNode* FaceItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
 
 void FaceItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
   QQuickItem::geometryChange(newGeometry, oldGeometry);
+  if (!FFace) return;
   const QSize size(static_cast<int>(std::ceil(newGeometry.width())), static_cast<int>(std::ceil(newGeometry.height())));
   if (FFace->size() != size) FFace->resize(size);
   repaint();
@@ -129,7 +145,7 @@ void FaceItem::itemChange(ItemChange change, const ItemChangeData& value) {
   if (change == ItemSceneChange && value.window)
     connect(value.window, &QWindow::screenChanged, this, &FaceItem::followDensity, Qt::UniqueConnection);
   if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) followDensity();
-  if (change == ItemEnabledHasChanged) FFace->setEnabled(isEnabled());
+  if (change == ItemEnabledHasChanged && FFace) FFace->setEnabled(isEnabled());
 }
 
 bool FaceItem::eventFilter(QObject* watched, QEvent* e) {
@@ -153,7 +169,7 @@ bool FaceItem::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool FaceItem::forward(QEvent* e) {
-  QWindow* w = FFace->windowHandle();
+  QWindow* w = FFace ? FFace->windowHandle() : nullptr;
   if (!w) return false;
   e->setAccepted(false);
   QCoreApplication::sendEvent(w, e);
@@ -236,7 +252,7 @@ void FaceItem::keyReleaseEvent(QKeyEvent* e) {
 
 void FaceItem::focusInEvent(QFocusEvent* e) {
   QQuickItem::focusInEvent(e);
-  FFace->setFocus(Qt::TabFocusReason);
+  if (FFace) FFace->setFocus(Qt::TabFocusReason);
 }
 
 void FaceItem::focusOutEvent(QFocusEvent* e) {

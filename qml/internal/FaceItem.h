@@ -26,7 +26,16 @@ public:
 
 protected:
   // `face` is the widget the item shows; the item owns it from here on.
+  // Null where the program has no application object with widgets: the
+  // item then shows nothing and does nothing.
   FaceItem(QQuickItem* parent, QWidget* face);
+  // A new face of type W; null, with an error on the console, without an
+  // application object with widgets (QApplication), which widgets need.
+  template <class W>
+  static QWidget* MakeFace() {
+    return WidgetsAvailable() ? new W : nullptr;
+  }
+  static bool WidgetsAvailable();
   QWidget* face() const { return FFace.get(); }
   // The face changed: drawn anew at the next polish.
   void repaint();
