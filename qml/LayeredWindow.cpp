@@ -21,6 +21,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/FormClient.h"
 #include "platform/internal/LayeredSurface.h"
 #include "qml/internal/FaceItem.h"
 
@@ -134,6 +135,7 @@ public:
   QSize askedMinimum{0, 0};
   QSize askedMaximum{LayeredSurface::Farthest(), LayeredSurface::Farthest()};
   int frames = 0;
+  QPoint askedPlace;  // the place the program asked for last
   std::vector<QuickCompanion> companions;
 };
 
@@ -261,8 +263,14 @@ LayeredWindowPrivate::LayeredWindowPrivate(QuickLayeredWindow* window) : q(windo
   });
   for (auto signal : {&QWindow::xChanged, &QWindow::yChanged})
     connect(carrier.get(), signal, this, [this] { geometryChanged(); });
-  connect(carrier.get(), &QWindow::xChanged, q, &QuickLayeredWindow::xChanged);
-  connect(carrier.get(), &QWindow::yChanged, q, &QuickLayeredWindow::yChanged);
+  // Where the program places its windows, the place is the window's;
+  // elsewhere it is the one the program asked for (see x()).
+  connect(carrier.get(), &QWindow::xChanged, this, [this] {
+    if (ProgramPlacesWindows()) Q_EMIT q->xChanged();
+  });
+  connect(carrier.get(), &QWindow::yChanged, this, [this] {
+    if (ProgramPlacesWindows()) Q_EMIT q->yChanged();
+  });
   connect(carrier.get(), &QWindow::widthChanged, q, &QuickLayeredWindow::widthChanged);
   connect(carrier.get(), &QWindow::heightChanged, q, &QuickLayeredWindow::heightChanged);
   connect(carrier.get(), &QWindow::windowTitleChanged, q, &QuickLayeredWindow::titleChanged);
@@ -464,10 +472,24 @@ QQmlListProperty<QObject> QuickLayeredWindow::data() {
 
 QQuickItem* QuickLayeredWindow::contentItem() const { return d->scene ? d->scene->contentItem() : nullptr; }
 
-int QuickLayeredWindow::x() const { return d->carrier->x(); }
-void QuickLayeredWindow::setX(int x) { d->carrier->setX(x); }
-int QuickLayeredWindow::y() const { return d->carrier->y(); }
-void QuickLayeredWindow::setY(int y) { d->carrier->setY(y); }
+// Where no program places its windows (Wayland), the place read back is the
+// one the program asked for, as a widget's is, not the toolkit's 0, 0.
+int QuickLayeredWindow::x() const { return ProgramPlacesWindows() ? d->carrier->x() : d->askedPlace.x(); }
+int QuickLayeredWindow::y() const { return ProgramPlacesWindows() ? d->carrier->y() : d->askedPlace.y(); }
+
+void QuickLayeredWindow::setX(int x) {
+  const bool told = x != d->askedPlace.x();
+  d->askedPlace.setX(x);
+  d->carrier->setX(x);
+  if (told && !ProgramPlacesWindows()) Q_EMIT xChanged();
+}
+
+void QuickLayeredWindow::setY(int y) {
+  const bool told = y != d->askedPlace.y();
+  d->askedPlace.setY(y);
+  d->carrier->setY(y);
+  if (told && !ProgramPlacesWindows()) Q_EMIT yChanged();
+}
 int QuickLayeredWindow::width() const { return d->carrier->width(); }
 void QuickLayeredWindow::setWidth(int width) {
   d->carrier->resize(std::clamp(width, d->carrier->minimumWidth(), d->carrier->maximumWidth()), height());

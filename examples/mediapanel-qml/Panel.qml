@@ -171,7 +171,8 @@ LayeredWindow {
         }
     }
 
-    // Where the panel and its playlist are, once after every move and size.
+    // Where the panel and its playlist are, once it is shown and after every
+    // move and size.
     function reportGeometry() {
         report("geometry " + [x, y, width, height].join(" ") + " playlist " +
                [x + 40, y + 124, playlist.width, playlist.height].join(" "))
@@ -180,6 +181,7 @@ LayeredWindow {
     onYChanged: Qt.callLater(reportGeometry)
     onWidthChanged: Qt.callLater(reportGeometry)
     onHeightChanged: Qt.callLater(reportGeometry)
+    onVisibleChanged: if (visible) Qt.callLater(reportGeometry)
 
     Component.onCompleted: showView(0)
 }

@@ -216,16 +216,17 @@ drag() {
 
 views() { grep '^view ' "$OUT"; }
 # white_in X0 Y0 X1 Y1: how many screen pixels of the panel's box X0, Y0 to
-# X1, Y1 (pixels, inclusive) are near white (each channel above 230).
+# X1, Y1 (pixels, inclusive) are near white (each channel above 200).
 white_in() {
   local x y
   read -r x y < <(at "$1" "$2")
   convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" -crop "$((($3 - $1 + 1) * DPR))x$((($4 - $2 + 1) * DPR))+$x+$y" \
-    +repage -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '$1 > 230 && $2 > 230 && $3 > 230 { n++ } END { print n + 0 }'
+    +repage -depth 8 rgb:- | od -An -v -tu1 -w3 | awk '$1 > 200 && $2 > 200 && $3 > 200 { n++ } END { print n + 0 }'
 }
 # check_tabs: a click on the second tab ("Queue") and one on the first: the
-# program hears each once; the selected tab's caption is drawn (white), also
-# where the machine has no Tahoma of its own. The strip is at (116, 22), 260
+# program hears each once; the selected tab's caption is drawn (white over
+# the orange skin, whose blue is 40), also where the machine has no Tahoma of
+# its own. The strip is at (116, 22), 260
 # x 24, three tabs of 84 with 4 between. Panel found.
 check_tabs() {
   local before got white
@@ -233,12 +234,12 @@ check_tabs() {
   click $((116 + 88 + 42)) 34
   # shellcheck disable=SC2016  # evaluated by wait_until
   wait_until 5 eval '[ "$(views | wc -l)" -gt '"$before"' ]'
-  shown_white() { shoot && white=$(white_in $((116 + 88)) 28 $((116 + 88 + 83)) 44) && ((white >= 10)); }
+  shown_white() { shoot && white=$(white_in $((116 + 88)) 28 $((116 + 88 + 83)) 44) && ((white >= 10 * DPR * DPR)); }
   wait_until 5 shown_white
   click $((116 + 42)) 34
   wait_until 5 eval '[ "$(views | wc -l)" -gt '"$((before + 1))"' ]'
   got=$(views | tail -n +$((before + 1)) | tr '\n' ',')
-  if [ "$got" = 'view 1,view 0,' ] && ((white >= 10)); then
+  if [ "$got" = 'view 1,view 0,' ] && ((white >= 10 * DPR * DPR)); then
     pass "${RUN:+$RUN: }clicks on Queue and Playing: the program hears each once; the caption is drawn ($white white pixels)"
   else
     fail "${RUN:+$RUN: }clicks on Queue and Playing: the program hears each once; the caption is drawn" \
