@@ -59,7 +59,7 @@ class QuickLayeredWindow : public QObject, public QQmlParserStatus {
   Q_OBJECT
   Q_INTERFACES(QQmlParserStatus)
   QML_NAMED_ELEMENT(LayeredWindow)
-  QML_ATTACHED(LayeredWindowAttached)
+  QML_ATTACHED(vy::quick::LayeredWindowAttached)
   Q_CLASSINFO("DefaultProperty", "data")
   Q_PROPERTY(QQmlListProperty<QObject> data READ data)
   Q_PROPERTY(QQuickItem* contentItem READ contentItem CONSTANT)

@@ -21,7 +21,7 @@ namespace vy::quick {
 // file: or relative), each with its @2x and @3x files picked for the
 // density. Its implicit size is the widget's size hint: every button at full
 // size.
-class QuickRolloverStrip : public FaceItem {
+class QuickRolloverStrip : public vy::quick::FaceItem {
   Q_OBJECT
   QML_NAMED_ELEMENT(RolloverStrip)
   Q_PROPERTY(QList<QUrl> sources READ sources WRITE setSources NOTIFY picturesChanged)

@@ -20,7 +20,7 @@ namespace vy::quick {
 // vy::TabStrip, which it drives: the same pixels, pointer handling and keys).
 // Its implicit size is the widget's size hint: as high as the skin, as wide
 // as the tabs need for their captions.
-class QuickTabStrip : public FaceItem {
+class QuickTabStrip : public vy::quick::FaceItem {
   Q_OBJECT
   QML_NAMED_ELEMENT(TabStrip)
   Q_PROPERTY(QStringList tabs READ tabs WRITE setTabs NOTIFY tabsChanged)

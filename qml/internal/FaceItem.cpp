@@ -19,6 +19,16 @@ namespace vy::quick {
 
 Q_LOGGING_CATEGORY(lcQuick, "vy.quick")
 
+namespace {
+
+// How often the face is drawn while it may be changing, and how long it
+// must keep still before it is drawn no more (a control's animation steps
+// come every 20 ms by default).
+constexpr int kSettleFrame = 16;
+constexpr int kSettleTime = 200;
+
+}  // namespace
+
 bool FaceItem::WidgetsAvailable() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
   qCCritical(lcQuick, "Vy's TabStrip and RolloverStrip need a QApplication (with widgets), not a "
@@ -43,12 +53,25 @@ FaceItem::FaceItem(QQuickItem* parent, QWidget* face) : QQuickItem(parent), FFac
   watch(FFace.get());
   FFace->show();
   FFace->setFocus(Qt::OtherFocusReason);
+  // NOTE: a window that is not on the screen is never exposed, and on X11
+  // and Wayland the toolkit then tells of no repaint its widgets ask for.
+  // The face is drawn anew after everything that can change it (a property,
+  // an event handed to it) and, since a control may go on animating from a
+  // timer, every frame after that until it has kept still for a while.
+  FSettle.setInterval(kSettleFrame);
+  connect(&FSettle, &QTimer::timeout, this, [this] {
+    if (drawFace()) {
+      FStill = 0;
+      update();
+    } else if (++FStill * kSettleFrame >= kSettleTime) {
+      FSettle.stop();
+    }
+  });
   updateImplicitSize();
 }
 
 FaceItem::~FaceItem() {
-  // The face's controls may still tell of repaints while they go.
-  FRendering = true;
+  FSettle.stop();
   FFace.reset();
 }
 
@@ -90,27 +113,32 @@ void FaceItem::followDensity() {
 
 void FaceItem::repaint() {
   polish();
-  update();
+  FStill = 0;
+  if (!FSettle.isActive()) FSettle.start();
 }
 
 void FaceItem::updatePolish() {
-  if (!FFace) return;
+  if (drawFace()) update();
+}
+
+bool FaceItem::drawFace() {
+  if (!FFace) return false;
   const qreal scale = density();
   const QSize device(static_cast<int>(std::ceil(width() * scale - 1e-9)),
                      static_cast<int>(std::ceil(height() * scale - 1e-9)));
   if (device.isEmpty()) {
+    const bool had = !FPicture.isNull();
     FPicture = QImage();
-  } else {
-    if (FPicture.size() != device || FPicture.devicePixelRatio() != scale) {
-      FPicture = QImage(device, QImage::Format_ARGB32_Premultiplied);
-      FPicture.setDevicePixelRatio(scale);
-    }
-    FPicture.fill(Qt::transparent);
-    FRendering = true;
-    FFace->render(&FPicture, QPoint(), QRegion(), QWidget::DrawChildren);
-    FRendering = false;
+    return had;
   }
+  QImage next(device, QImage::Format_ARGB32_Premultiplied);
+  next.setDevicePixelRatio(scale);
+  next.fill(Qt::transparent);
+  FFace->render(&next, QPoint(), QRegion(), QWidget::DrawChildren);
+  if (next == FPicture) return false;
+  FPicture = std::move(next);
   FPictureNew = true;
+  return true;
 }
 
 QSGNode* FaceItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
@@ -150,12 +178,6 @@ void FaceItem::itemChange(ItemChange change, const ItemChangeData& value) {
 
 bool FaceItem::eventFilter(QObject* watched, QEvent* e) {
   switch (e->type()) {
-    case QEvent::Paint:
-      // On the screen the face is the item: a paint asked for is a frame of
-      // the item; the face paints when the item draws it.
-      if (FRendering) return false;
-      repaint();
-      return true;
     case QEvent::ChildAdded:
       if (QObject* child = static_cast<QChildEvent*>(e)->child(); child && child->isWidgetType()) watch(child);
       break;
@@ -172,7 +194,14 @@ bool FaceItem::forward(QEvent* e) {
   QWindow* w = FFace ? FFace->windowHandle() : nullptr;
   if (!w) return false;
   e->setAccepted(false);
+  // NOTE: the toolkit takes a window not shown on the screen for a widget
+  // embedded in a graphics scene, and then keeps the control a press landed
+  // on as the receiver of every later move, also after the release. While
+  // an event is handed over it is a window like any other.
+  FFace->setAttribute(Qt::WA_DontShowOnScreen, false);
   QCoreApplication::sendEvent(w, e);
+  if (FFace) FFace->setAttribute(Qt::WA_DontShowOnScreen, true);
+  repaint();
   return e->isAccepted();
 }
 

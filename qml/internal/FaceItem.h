@@ -9,7 +9,9 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQuickItem>
+#include <QTimer>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 class QWidget;
@@ -20,6 +22,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcQuick)
 
 class FaceItem : public QQuickItem {
   Q_OBJECT
+  // Known to QML tools as the items' base, not made from QML.
+  QML_ANONYMOUS
 
 public:
   ~FaceItem() override;
@@ -77,11 +81,15 @@ private:
   void watch(QObject* object);
   void followDensity();
 
+  // Draws the face into FPicture; whether it differs from the last picture.
+  bool drawFace();
+
   std::unique_ptr<QWidget> FFace;
+  QTimer FSettle;   // draws the face while it may still be changing
+  int FStill = 0;   // draws in a row that changed nothing
   QImage FPicture;  // the face as last drawn
   bool FPictureNew = false;  // not yet in the node
   qreal FDensity = 0;
-  bool FRendering = false;  // paints of the face go into the item
   Qt::MouseButtons FHeld;   // buttons the face was told are down
 };
 

@@ -12,8 +12,8 @@
 # program put them, the plate's alpha over what lies beneath, a click through
 # the disc's hole and one on its ring, a drag of the surface and one in the
 # size zone (the playlist following during and after each), the tabs (their
-# captions drawn with every Tahoma of the machine hidden), the transport
-# buttons and the close button. Prints one line per check and "N passed, M
+# captions drawn with every Tahoma of the machine hidden), a transport button
+# growing under the pointer, the transport buttons and the close button. Prints one line per check and "N passed, M
 # failed"; exits non-zero when a check fails. Everything it starts is stopped
 # on exit.
 set -u
@@ -102,6 +102,7 @@ drive() {
   NAME="$RUN: a drag in the size zone at the bottom by (60, 40) sizes the panel to 480 x 340, its playlist to 400 x 188"
   if drag 398 287 60 40 size; then pass "$NAME"; else fail "$NAME" "$DRAG_ERR"; fi
   check_tabs
+  check_hover
   check_transport
   check_close
 }

@@ -105,6 +105,7 @@ NAME="a drag in the size zone at the bottom by (60, 40) sizes the panel to 480 x
 if drag 398 287 60 40 size; then pass "$NAME"; else fail "$NAME" "$DRAG_ERR"; fi
 
 check_tabs
+check_hover
 check_transport
 check_close
 
