@@ -2,8 +2,10 @@
 # What the media panel costs the desktop in QML against the same panel with
 # widgets and against a plain Qt Quick window (a frameless QQuickWindow with a
 # transparent background and the same items, which cannot let presses
-# through), measured in the same run, alternating, on a private Xvfb with the
-# xcompmgr compositing manager and no window manager.
+# through), with Qt Quick's default scene graph (OpenGL; Mesa's software
+# rasteriser on a machine without a GPU) and with its software adaptation,
+# as the QML panel renders: measured in the same run, alternating, on a
+# private Xvfb with the xcompmgr compositing manager and no window manager.
 #
 #   bench/qml-hover.sh [BUILD_DIR] [runs]     (defaults: build, 3)
 #
@@ -82,6 +84,7 @@ for run in $(seq "$runs"); do
   measure qml "$QML"
   measure widgets "$WIDGETS"
   measure plain "$BUILD/bench/vyqmlrun" "$HERE/qml/PlainPanel.qml"
+  measure plain-sw env QT_QUICK_BACKEND=software "$BUILD/bench/vyqmlrun" "$HERE/qml/PlainPanel.qml"
 done
 echo "medians:"
 awk '
