@@ -12,12 +12,15 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # and the screen reader's side of its test. qt6-tools-dev builds the Designer
 # plugin; doxygen and qt6-documentation-tools (qhelpgenerator) the API
 # reference. libxcb-damage0-dev and libxcb-xfixes0-dev build the benchmarks'
-# tools that count what the X server draws.
+# tools that count what the X server draws. qt6-declarative-dev builds the QML
+# module; the qml6-module packages run it (QtQml, QtQuick, QtQuick.Window) and
+# its Qt Quick tests (QtTest, which needs QtQml.WorkerScript).
 DEPS := g++ cmake ninja-build pkg-config qt6-base-dev qt6-wayland qt6-tools-dev libjpeg62-turbo-dev libgtest-dev \
         libbenchmark-dev libxcb1-dev libxcb-shape0-dev libxcb-damage0-dev libxcb-xfixes0-dev fonts-wine xvfb xauth openbox xcompmgr \
         xdotool x11-utils x11-xserver-utils imagemagick wmctrl weston \
         at-spi2-core dbus-daemon libglib2.0-bin doxygen qt6-documentation-tools \
-        libarchive-dev
+        libarchive-dev qt6-declarative-dev qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-window \
+        qml6-module-qttest qml6-module-qtqml-workerscript
 
 # Pairs of runs of the media panel against its plain-Qt peer in `make bench`
 # (bench/versus.sh); 5 or more for figures worth quoting.

@@ -147,6 +147,31 @@ void LayeredSurface::placeCompanion(QWidget& companion, QPoint offset, QSize siz
   WindowSystem::Current().PlaceCompanion(companion, *this, offset, size);
 }
 
+void LayeredSurface::attachCompanion(QWindow& companion) {
+  WindowSystem::Current().AttachCompanion(companion, *this);
+}
+
+void LayeredSurface::placeCompanion(QWindow& companion, QPoint offset, QSize size) {
+  WindowSystem::Current().PlaceCompanion(companion, *this, offset, size);
+}
+
+Qt::Edges LayeredSurface::SizeEdgesAt(QPoint p, QSize size, int zone, Qt::Edges sizeEdges) {
+  Qt::Edges edges;
+  if (zone <= 0) return edges;
+  const int w = size.width(), h = size.height();
+  if ((sizeEdges & Qt::LeftEdge) && p.x() < zone) edges |= Qt::LeftEdge;
+  if ((sizeEdges & Qt::RightEdge) && p.x() >= w - zone) edges |= Qt::RightEdge;
+  if ((sizeEdges & Qt::TopEdge) && p.y() < zone) edges |= Qt::TopEdge;
+  if ((sizeEdges & Qt::BottomEdge) && p.y() >= h - zone) edges |= Qt::BottomEdge;
+  // The edges of one corner make a size grip: either zone sizes from it.
+  const bool horizontal = (sizeEdges & (Qt::LeftEdge | Qt::RightEdge)) == Qt::LeftEdge ||
+                          (sizeEdges & (Qt::LeftEdge | Qt::RightEdge)) == Qt::RightEdge;
+  const bool vertical = (sizeEdges & (Qt::TopEdge | Qt::BottomEdge)) == Qt::TopEdge ||
+                        (sizeEdges & (Qt::TopEdge | Qt::BottomEdge)) == Qt::BottomEdge;
+  if (edges && horizontal && vertical) edges = sizeEdges;
+  return edges;
+}
+
 bool LayeredSurface::CompanionsWaitForExposure() { return WindowSystem::Current().CompanionsWaitForOwner(); }
 
 QRect LayeredSurface::CompanionGeometry(QPoint at, QPoint offset, QSize size) {

@@ -298,21 +298,7 @@ void LayeredWindowPrivate::watch(QObject* object) {
 
 void LayeredWindowPrivate::pressed(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
-  const QPoint p = e->position().toPoint();
-  const int w = q->width(), h = q->height();
-  Qt::Edges edges;
-  if (sizeZone > 0) {
-    if ((sizeEdges & Qt::LeftEdge) && p.x() < sizeZone) edges |= Qt::LeftEdge;
-    if ((sizeEdges & Qt::RightEdge) && p.x() >= w - sizeZone) edges |= Qt::RightEdge;
-    if ((sizeEdges & Qt::TopEdge) && p.y() < sizeZone) edges |= Qt::TopEdge;
-    if ((sizeEdges & Qt::BottomEdge) && p.y() >= h - sizeZone) edges |= Qt::BottomEdge;
-    // The edges of one corner make a size grip: either zone sizes from it.
-    const bool horizontal = (sizeEdges & (Qt::LeftEdge | Qt::RightEdge)) == Qt::LeftEdge ||
-                            (sizeEdges & (Qt::LeftEdge | Qt::RightEdge)) == Qt::RightEdge;
-    const bool vertical = (sizeEdges & (Qt::TopEdge | Qt::BottomEdge)) == Qt::TopEdge ||
-                          (sizeEdges & (Qt::TopEdge | Qt::BottomEdge)) == Qt::BottomEdge;
-    if (edges && horizontal && vertical) edges = sizeEdges;
-  }
+  const Qt::Edges edges = SizeEdgesAt(e->position().toPoint(), q->size(), sizeZone, sizeEdges);
   if (!edges && !movable) return;
   e->accept();
   startMoveOrSize(edges, e->globalPosition().toPoint());

@@ -111,6 +111,10 @@ public:
   // show it only once the window is exposed.
   void attachCompanion(QWidget& companion);
   void placeCompanion(QWidget& companion, QPoint offset, QSize size);
+  // The same for a companion that is a window of its own without a widget
+  // (a Qt Quick window).
+  void attachCompanion(QWindow& companion);
+  void placeCompanion(QWindow& companion, QPoint offset, QSize size);
   static bool CompanionsWaitForExposure();
   // The size of all screens together, within what a window can have, and
   // `follow` called on `context` whenever it may have changed (screens
@@ -120,6 +124,11 @@ public:
   // A companion of `size` at `offset` from a window at `at`; sums beyond
   // what a window can have are held at its limits.
   static QRect CompanionGeometry(QPoint at, QPoint offset, QSize size);
+  // The edges a press at `at` (pixels, in a window of `size`) sizes the
+  // window from: those of `edges` within `zone` pixels of it. Where `edges`
+  // are the two of one corner, a press in either zone sizes from that
+  // corner, as a size grip does. None for a zone of 0.
+  static Qt::Edges SizeEdgesAt(QPoint at, QSize size, int zone, Qt::Edges edges);
   // The farthest a window's corner is placed from the origin, and its
   // largest size, in pixels.
   static int Farthest();

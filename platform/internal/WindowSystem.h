@@ -15,6 +15,7 @@
 #include <vector>
 
 class QWidget;
+class QWindow;
 
 namespace vy {
 
@@ -113,6 +114,9 @@ public:
   // Puts the companion at `offset` from the owner's top-left corner, with
   // `size`.
   virtual void PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) = 0;
+  // The same for a companion that is a window without a widget.
+  virtual void AttachCompanion(QWindow& companion, LayeredSurface& owner) = 0;
+  virtual void PlaceCompanion(QWindow& companion, LayeredSurface& owner, QPoint offset, QSize size) = 0;
   // Whether companions may be shown only once the owner's window is on the
   // screen.
   virtual bool CompanionsWaitForOwner() const { return false; }

@@ -283,6 +283,17 @@ void WaylandWindowSystem::PlaceCompanion(QWidget& companion, LayeredSurface&, QP
   if (companion.geometry() != at) companion.setGeometry(at);
 }
 
+void WaylandWindowSystem::AttachCompanion(QWindow& companion, LayeredSurface& owner) {
+  // As a widget's: a child of the owner's window, a subsurface.
+  QWindow* parent = owner.surfaceWindow();
+  if (parent && companion.parent() != parent) companion.setParent(parent);
+}
+
+void WaylandWindowSystem::PlaceCompanion(QWindow& companion, LayeredSurface&, QPoint offset, QSize size) {
+  const QRect at = CompanionGeometry(QPoint(), offset, size);
+  if (companion.geometry() != at) companion.setGeometry(at);
+}
+
 const WindowSystemSide& WaylandSide() {
   static const WindowSystemSide side{
       "wayland",

@@ -45,6 +45,8 @@ public:
   // moved with it by the compositor in the same frame.
   void AttachCompanion(QWidget& companion, LayeredSurface& owner) override;
   void PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) override;
+  void AttachCompanion(QWindow& companion, LayeredSurface& owner) override;
+  void PlaceCompanion(QWindow& companion, LayeredSurface& owner, QPoint offset, QSize size) override;
   bool CompanionsWaitForOwner() const override { return true; }
 };
 

@@ -295,7 +295,8 @@ public:
     return *placement;
   }
 
-  void attach(QWidget* owned, QWidget* owner, QPoint at) {
+  // `owned` and `owner` are widgets or windows of their own.
+  void attach(QObject* owned, QObject* owner, QPoint at) {
     if (Pair* p = find(owned)) {
       p->owner = owner;
       p->at = at;
@@ -309,7 +310,7 @@ public:
   }
 
   // The program has put `owned` at `at`, in pixels.
-  void placed(QWidget* owned, QPoint at) {
+  void placed(QObject* owned, QPoint at) {
     if (Pair* p = find(owned)) {
       p->at = at;
       schedule();
@@ -328,18 +329,37 @@ public:
 
 private:
   struct Pair {
-    QPointer<QWidget> owned, owner;
+    QPointer<QObject> owned, owner;
     QPoint at;  // where the program put the owned window, in pixels
   };
 
-  Pair* find(QWidget* owned) {
+  Pair* find(QObject* owned) {
     for (Pair& p : FPairs)
       if (p.owned == owned) return &p;
     return nullptr;
   }
 
-  static xcb_window_t Id(const QPointer<QWidget>& w) {
-    return w && w->testAttribute(Qt::WA_WState_Created) ? static_cast<xcb_window_t>(w->internalWinId()) : XCB_NONE;
+  static xcb_window_t Id(const QPointer<QObject>& o) {
+    if (auto* w = qobject_cast<QWidget*>(o.data()))
+      return w->testAttribute(Qt::WA_WState_Created) ? static_cast<xcb_window_t>(w->internalWinId()) : XCB_NONE;
+    if (auto* window = qobject_cast<QWindow*>(o.data()); window && window->handle())
+      return static_cast<xcb_window_t>(window->winId());
+    return XCB_NONE;
+  }
+  static bool Visible(QObject* o) {
+    if (auto* w = qobject_cast<QWidget*>(o)) return w->isVisible();
+    auto* window = qobject_cast<QWindow*>(o);
+    return window && window->isVisible();
+  }
+  static qreal Scale(QObject* o) {
+    if (auto* w = qobject_cast<QWidget*>(o)) return w->devicePixelRatioF();
+    auto* window = qobject_cast<QWindow*>(o);
+    return window ? window->devicePixelRatio() : 1;
+  }
+  static QPoint Place(QObject* o) {
+    if (auto* w = qobject_cast<QWidget*>(o)) return w->geometry().topLeft();
+    auto* window = qobject_cast<QWindow*>(o);
+    return window ? window->geometry().topLeft() : QPoint();
   }
 
   // Once for all that happens in one pass of the event loop.
@@ -371,15 +391,15 @@ private:
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     bool sent = false;
     for (const Pair& p : FPairs) {
-      QWidget* owned = p.owned;
-      QWidget* owner = p.owner;
-      if (!owned->isVisible() || !owner->isVisible() || !Id(p.owned) || !Id(p.owner)) continue;
+      QObject* owned = p.owned;
+      QObject* owner = p.owner;
+      if (!Visible(owned) || !Visible(owner) || !Id(p.owned) || !Id(p.owner)) continue;
       // At a density of 1 the toolkit's place is exact.
-      const qreal scale = owner->devicePixelRatioF();
-      if (scale == 1 || owned->devicePixelRatioF() != scale) continue;
+      const qreal scale = Scale(owner);
+      if (scale == 1 || Scale(owned) != scale) continue;
       QPoint ownerAt, ownedAt;
       if (!DevicePosition(c, Id(p.owner), root, ownerAt) || !DevicePosition(c, Id(p.owned), root, ownedAt)) continue;
-      const QPoint ownerPlace = owner->geometry().topLeft();
+      const QPoint ownerPlace = Place(owner);
       if (QPoint(qRound(ownerAt.x() / scale), qRound(ownerAt.y() / scale)) != ownerPlace) continue;
       const QPoint offset = p.at - ownerPlace;
       const QPoint want = ownerAt + QPoint(qRound(offset.x() * scale), qRound(offset.y() * scale));
@@ -556,13 +576,27 @@ void X11WindowSystem::AttachCompanion(QWidget& companion, LayeredSurface& owner)
   companion.winId();
   if (companion.windowHandle() && owner.surfaceWindow())
     companion.windowHandle()->setTransientParent(owner.surfaceWindow());
-  if (FReal && ownerWidget) DevicePlacement::Instance().attach(&companion, ownerWidget, companion.pos());
+  if (FReal) DevicePlacement::Instance().attach(&companion, owner.surfaceObject(), companion.pos());
 }
 
 void X11WindowSystem::PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) {
   const QRect at = CompanionGeometry(owner.surfaceGeometry().topLeft(), offset, size);
   if (FReal) CompanionPlace::Of(companion).set(at);
   companion.setGeometry(at);
+  if (FReal) DevicePlacement::Instance().placed(&companion, at.topLeft());
+  if (FReal && companion.isVisible()) companion.raise();
+}
+
+void X11WindowSystem::AttachCompanion(QWindow& companion, LayeredSurface& owner) {
+  // As a widget's: a window of its own that the window manager keeps above
+  // its owner, placed in device pixels at high density.
+  if (QWindow* ownerWindow = owner.surfaceWindow()) companion.setTransientParent(ownerWindow);
+  if (FReal) DevicePlacement::Instance().attach(&companion, owner.surfaceObject(), companion.position());
+}
+
+void X11WindowSystem::PlaceCompanion(QWindow& companion, LayeredSurface& owner, QPoint offset, QSize size) {
+  const QRect at = CompanionGeometry(owner.surfaceGeometry().topLeft(), offset, size);
+  if (companion.geometry() != at) companion.setGeometry(at);
   if (FReal) DevicePlacement::Instance().placed(&companion, at.topLeft());
   if (FReal && companion.isVisible()) companion.raise();
 }

@@ -30,6 +30,8 @@ public:
   void Raise(TForm& form) override;
   void AttachCompanion(QWidget& companion, LayeredSurface& owner) override;
   void PlaceCompanion(QWidget& companion, LayeredSurface& owner, QPoint offset, QSize size) override;
+  void AttachCompanion(QWindow& companion, LayeredSurface& owner) override;
+  void PlaceCompanion(QWindow& companion, LayeredSurface& owner, QPoint offset, QSize size) override;
 
 private:
   // Gives the native window `shape` (device pixels; null: none), unless it

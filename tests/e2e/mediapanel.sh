@@ -212,9 +212,72 @@ drag() {
   [ -z "$err" ]
 }
 
+# --- the tabs ---------------------------------------------------------------------
+
+views() { grep '^view ' "$OUT"; }
+# crop X0 Y0 X1 Y1: the raw RGB screen pixels of the panel's box X0, Y0 to
+# X1, Y1 (pixels, inclusive) in the last screenshot, one pixel a line.
+crop() {
+  local x y
+  read -r x y < <(at "$1" "$2")
+  convert -size "${SW}x${SH}" -depth 8 "rgb:$SHOT" -crop "$((($3 - $1 + 1) * DPR))x$((($4 - $2 + 1) * DPR))+$x+$y" \
+    +repage -depth 8 rgb:- | od -An -v -tu1 -w3
+}
+# white_in X0 Y0 X1 Y1: how many of those are near white (each channel above
+# 200).
+white_in() { crop "$@" | awk '$1 > 200 && $2 > 200 && $3 > 200 { n++ } END { print n + 0 }'; }
+# pixels_near X0 Y0 X1 Y1 "R G B" T: how many of those are within T of R G B
+# in every channel.
+pixels_near() {
+  crop "$1" "$2" "$3" "$4" | awk -v C="$5" -v t="$6" 'BEGIN { split(C, c, " ") }
+    function d(a, b) { return a > b ? a - b : b - a }
+    d($1, c[1]) <= t && d($2, c[2]) <= t && d($3, c[3]) <= t { n++ } END { print n + 0 }'
+}
+# check_tabs: a click on the second tab ("Queue") and one on the first: the
+# program hears each once; the selected tab's caption is drawn (white over
+# the orange skin, whose blue is 40), also where the machine has no Tahoma of
+# its own. The strip is at (116, 22), 260
+# x 24, three tabs of 84 with 4 between. Panel found.
+check_tabs() {
+  local before got white
+  before=$(views | wc -l)
+  click $((116 + 88 + 42)) 34
+  # shellcheck disable=SC2016  # evaluated by wait_until
+  wait_until 5 eval '[ "$(views | wc -l)" -gt '"$before"' ]'
+  shown_white() { shoot && white=$(white_in $((116 + 88)) 28 $((116 + 88 + 83)) 44) && ((white >= 10 * DPR * DPR)); }
+  wait_until 5 shown_white
+  click $((116 + 42)) 34
+  wait_until 5 eval '[ "$(views | wc -l)" -gt '"$((before + 1))"' ]'
+  got=$(views | tail -n +$((before + 1)) | tr '\n' ',')
+  if [ "$got" = 'view 1,view 0,' ] && ((white >= 10 * DPR * DPR)); then
+    pass "${RUN:+$RUN: }clicks on Queue and Playing: the program hears each once; the caption is drawn ($white white pixels)"
+  else
+    fail "${RUN:+$RUN: }clicks on Queue and Playing: the program hears each once; the caption is drawn" \
+      "heard: ${got:-nothing}; $white white pixels in Queue's tab"
+  fi
+}
+
 # --- the transport buttons and the end ----------------------------------------------
 
 clicks() { grep '^clicked ' "$OUT"; }
+# check_hover: the pointer on the play button: it shows its hover picture
+# (orange, 255 176 80) over much of its cell; off it, the picture at rest
+# (grey) again, with no orange. Panel found.
+check_hover() {
+  local n=0 name="${RUN:+$RUN: }the play button shows its hover picture under the pointer, and not after"
+  orange() { shoot && n=$(pixels_near 156 78 195 117 '255 176 80' 24); }
+  # shellcheck disable=SC2046  # two coordinates
+  xdotool mousemove --sync $(at 170 98) mousemove --sync $(at 176 98)
+  if wait_until 5 eval 'orange && ((n >= 300 * DPR * DPR))'; then
+    park
+    if wait_until 5 eval 'orange && ((n == 0))'; then pass "$name"
+    else fail "$name" "$n orange pixels in its cell once the pointer left"; fi
+  else
+    park
+    fail "$name" "$n orange pixels in its cell, want 300 or more"
+  fi
+}
+
 # check_transport: clicks on the centres of the previous, play and next
 # buttons: the program hears each once, in that order. Panel found.
 check_transport() {

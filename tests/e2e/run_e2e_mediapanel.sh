@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# End-to-end test of the media-panel example program (examples/mediapanel),
+# End-to-end test of the media-panel example program (examples/mediapanel, or
+# the one EXAMPLE names: examples/mediapanel-qml looks and behaves the same),
 # built against the installed package, on a private X server with the xcompmgr
 # compositing manager: run 1 with openbox, over a window that reports the
 # presses reaching it (vyunderlay); run 2 the same at 200 %; run 3 with no
 # window manager at all, over the root window, whose presses xev reports.
 #
-#   run_e2e_mediapanel.sh BUILD_DIR PATH/TO/vyunderlay
+#   run_e2e_mediapanel.sh BUILD_DIR PATH/TO/vyunderlay [EXAMPLE]
 #
 # In each run: the panel and its playlist (a window of its own) where the
 # program put them, the plate's alpha over what lies beneath, a click through
 # the disc's hole and one on its ring, a drag of the surface and one in the
-# size zone (the playlist following during and after each), the transport
-# buttons and the close button. Prints one line per check and "N passed, M
+# size zone (the playlist following during and after each), the tabs (their
+# captions drawn with every Tahoma of the machine hidden), a transport button
+# growing under the pointer, the transport buttons and the close button. Prints one line per check and "N passed, M
 # failed"; exits non-zero when a check fails. Everything it starts is stopped
 # on exit.
 set -u
 
 BUILD=${1:?usage: run_e2e_mediapanel.sh BUILD_DIR PATH/TO/vyunderlay}
 UNDERLAY=${2:?usage: run_e2e_mediapanel.sh BUILD_DIR PATH/TO/vyunderlay}
+EXAMPLE=${3:-mediapanel}
 BUILD=$(readlink -f "$BUILD")
 UNDERLAY=$(readlink -f "$UNDERLAY")
 HERE=$(dirname "$(readlink -f "$0")")
@@ -32,7 +35,7 @@ require_tools e2e-mediapanel Xvfb openbox xcompmgr xdotool xwininfo xdpyinfo xse
 # shellcheck source=tests/e2e/mediapanel.sh
 . "$HERE/mediapanel.sh"
 
-if ! PROG=$("$HERE/../example/build.sh" "$BUILD" "$WORK" mediapanel); then
+if ! PROG=$("$HERE/../example/build.sh" "$BUILD" "$WORK" "$EXAMPLE"); then
   echo "e2e-mediapanel: the example did not build against the installed package" >&2
   exit 2
 fi
@@ -74,7 +77,7 @@ windows_up() {
 start_panel() {
   local name="$RUN: the panel shows at (120, 100), 420 x 300, its playlist at (40, 124) from it, 340 x 148"
   : >"$OUT"
-  "$PROG" >"$OUT" 2>"$WORK/console.log" &
+  FONTCONFIG_FILE="$HERE/../fonts-without-tahoma.conf" "$PROG" >"$OUT" 2>"$WORK/console.log" &
   APP_PID=$! PANEL_WIN='' LIST_WIN=''
   park
   if wait_until 15 windows_up && wait_until 10 panel_there $((120 * DPR)) $((100 * DPR)) 420 300; then
@@ -98,6 +101,8 @@ drive() {
   if drag 330 100 60 40 move; then pass "$NAME"; else fail "$NAME" "$DRAG_ERR"; fi
   NAME="$RUN: a drag in the size zone at the bottom by (60, 40) sizes the panel to 480 x 340, its playlist to 400 x 188"
   if drag 398 287 60 40 size; then pass "$NAME"; else fail "$NAME" "$DRAG_ERR"; fi
+  check_tabs
+  check_hover
   check_transport
   check_close
 }

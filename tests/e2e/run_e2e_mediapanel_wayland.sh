@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# End-to-end test of the media-panel example program (examples/mediapanel),
+# End-to-end test of the media-panel example program (examples/mediapanel, or
+# the one EXAMPLE names: examples/mediapanel-qml looks and behaves the same),
 # built against the installed package, on a private Wayland compositor
 # (weston inside Xvfb) with one output of scale SCALE (1 unless given), over a
 # window that reports the presses reaching it (vyunderlay).
 #
-#   run_e2e_mediapanel_wayland.sh BUILD_DIR PATH/TO/vyunderlay [SCALE]
+#   run_e2e_mediapanel_wayland.sh BUILD_DIR PATH/TO/vyunderlay [SCALE [EXAMPLE]]
 #
 # Weston places the panel where it likes: it is found on the screen by its
 # pixels. The playlist is a part of the panel's surface. Checked, in device
 # pixels: the panel's size and its playlist's place, the plate's alpha over
 # the window beneath, a click through the disc's hole and one on its ring, a
 # drag of the surface and one in the size zone (the playlist with the
-# panel, during and after each), the transport buttons and the close button;
+# panel, during and after each), the tabs (their captions drawn with every
+# Tahoma of the machine hidden), the transport buttons and the close button;
 # at scale 2, that the panel is composed in device pixels. Prints one line
 # per check and "N passed, M failed"; exits non-zero when a check fails.
 # Everything it starts is stopped on exit.
@@ -20,6 +22,7 @@ set -u
 BUILD=${1:?usage: run_e2e_mediapanel_wayland.sh BUILD_DIR PATH/TO/vyunderlay [SCALE]}
 UNDERLAY=${2:?usage: run_e2e_mediapanel_wayland.sh BUILD_DIR PATH/TO/vyunderlay [SCALE]}
 SCALE=${3:-1}
+EXAMPLE=${4:-mediapanel}
 BUILD=$(readlink -f "$BUILD")
 UNDERLAY=$(readlink -f "$UNDERLAY")
 HERE=$(dirname "$(readlink -f "$0")")
@@ -35,7 +38,7 @@ WHO=e2e-mediapanel-wayland
 # shellcheck source=tests/e2e/mediapanel.sh
 . "$HERE/mediapanel.sh"
 
-if ! PROG=$("$HERE/../example/build.sh" "$BUILD" "$WORK" mediapanel); then
+if ! PROG=$("$HERE/../example/build.sh" "$BUILD" "$WORK" "$EXAMPLE"); then
   echo "$WHO: the example did not build against the installed package" >&2
   exit 2
 fi
@@ -65,7 +68,8 @@ placed_as() {
 }
 
 OUT="$WORK/out.log"
-"${WAYLAND_CLIENT[@]}" QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "$PROG" >"$OUT" 2>"$WORK/vydemo.log" &
+"${WAYLAND_CLIENT[@]}" QT_WAYLAND_DISABLE_WINDOWDECORATION=1 FONTCONFIG_FILE="$HERE/../fonts-without-tahoma.conf" \
+  "$PROG" >"$OUT" 2>"$WORK/vydemo.log" &
 APP_PID=$! APP_STATUS=''
 WESTON_CLIENT_PIDS+=("$APP_PID")
 park
@@ -100,6 +104,8 @@ if drag 330 100 "$DX" "$DY" move; then pass "$NAME"; else fail "$NAME" "$DRAG_ER
 NAME="a drag in the size zone at the bottom by (60, 40) sizes the panel to 480 x 340, its playlist to 400 x 188"
 if drag 398 287 60 40 size; then pass "$NAME"; else fail "$NAME" "$DRAG_ERR"; fi
 
+check_tabs
+check_hover
 check_transport
 check_close
 

@@ -20,7 +20,7 @@ else
 fi
 [ -f "$source_dir/CMakeLists.txt" ] || { echo "build.sh: no example $example" >&2; exit 2; }
 # The program's name, as its CMake build names it.
-name=$(sed -n 's/^add_executable(\([A-Za-z0-9_]*\).*/\1/p' "$source_dir/CMakeLists.txt" | head -n1)
+name=$(sed -n 's/^add_executable(\([A-Za-z0-9_-]*\).*/\1/p' "$source_dir/CMakeLists.txt" | head -n1)
 log="$work/$example-$way.log"
 out="$work/$example-$way"
 

@@ -5,7 +5,10 @@
 # fontconfig: the program drives its own window and checks what it sees
 # (signals, captions, pixels, what assistive technologies see).
 #
-#   run.sh BUILD_DIR EXAMPLE
+#   run.sh BUILD_DIR EXAMPLE [WAYS]
+#
+# WAYS: "cmake pkg-config" unless given (a QML program is built with CMake
+# alone, which compiles its QML files into it).
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 work=$(mktemp -d)
@@ -14,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 status=0
-for way in cmake pkg-config; do
+for way in ${3:-cmake pkg-config}; do
   prog=$("$here/build.sh" "$1" "$work" "$2" "$way")
   for side in x11 wayland; do
     echo "built through $way, $side side:"
