@@ -43,8 +43,8 @@ FaceItem::FaceItem(QQuickItem* parent, QWidget* face) : QQuickItem(parent), FFac
   setAcceptHoverEvents(true);
   setActiveFocusOnTab(true);
   // The face is a window of its own that is never shown on the screen: it
-  // stands where the item is, draws into it and takes its events. Shown to
-  // the toolkit, its controls repaint and animate as on the screen.
+  // stands where the item is, is drawn into it and takes its events. Shown
+  // to the toolkit, its controls take events and animate as on the screen.
   FFace->setAttribute(Qt::WA_DontShowOnScreen);
   // Nor does it keep the program running once its windows are closed.
   FFace->setWindowFlag(Qt::Tool);
