@@ -45,7 +45,8 @@ bool SoftwareSceneGraph() {
 
 }  // namespace
 
-void LayeredWindowAttached::setOffset(QPoint offset) {
+void LayeredWindowAttached::setOffset(QPointF asked) {
+  const QPoint offset = asked.toPoint();
   if (offset == FOffset) return;
   FOffset = offset;
   Q_EMIT offsetChanged();
@@ -352,7 +353,7 @@ void LayeredWindowPrivate::geometryChanged() {
 
 void LayeredWindowPrivate::place(QuickCompanion& c) {
   if (!c.window) return;
-  const QPoint offset = c.place ? c.place->offset() : QPoint();
+  const QPoint offset = c.place ? c.place->offset().toPoint() : QPoint();
   carrier->placeCompanion(*c.window, offset, c.window->size());
 }
 

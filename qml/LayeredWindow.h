@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QQmlListProperty>
 #include <QQmlParserStatus>
 #include <QQuickItem>
@@ -20,12 +21,13 @@ class LayeredWindowPrivate;
 class LayeredWindowAttached : public QObject {
   Q_OBJECT
   QML_ANONYMOUS
-  Q_PROPERTY(QPoint offset READ offset WRITE setOffset NOTIFY offsetChanged)
+  // In pixels, as `Qt.point(x, y)` gives it; held at whole pixels.
+  Q_PROPERTY(QPointF offset READ offset WRITE setOffset NOTIFY offsetChanged)
 
 public:
   explicit LayeredWindowAttached(QObject* parent) : QObject(parent) {}
-  QPoint offset() const { return FOffset; }
-  void setOffset(QPoint offset);
+  QPointF offset() const { return FOffset; }
+  void setOffset(QPointF offset);
 
 Q_SIGNALS:
   void offsetChanged();

@@ -1,5 +1,6 @@
 #include "qml/RolloverStrip.h"
 
+#include <QAccessible>
 #include <QQmlInfo>
 
 #include "qml/internal/ImageSource.h"
@@ -21,9 +22,21 @@ QuickRolloverStrip::QuickRolloverStrip(QQuickItem* parent) : FaceItem(parent, Ma
   connect(s, &vy::RolloverStrip::zoomStepChanged, this, &QuickRolloverStrip::zoomStepChanged);
   connect(s, &vy::RolloverStrip::zoomIntervalChanged, this, &QuickRolloverStrip::zoomIntervalChanged);
   connect(s, &vy::RolloverStrip::toolTipsChanged, this, &QuickRolloverStrip::toolTipsChanged);
+  connect(s, &vy::RolloverStrip::toolTipsChanged, this, &QuickRolloverStrip::updateDescription);
+  connect(s, &vy::RolloverStrip::hoveredChanged, this, &QuickRolloverStrip::updateDescription);
 }
 
 QuickRolloverStrip::~QuickRolloverStrip() = default;
+
+void QuickRolloverStrip::updateDescription() {
+  // Assistive technologies see a group of buttons named by their tool tips,
+  // the one under the pointer as its description.
+  if (!strip()) return;
+  const QStringList tips = strip()->toolTips();
+  const int hovered = strip()->hoveredIndex();
+  describe(QAccessible::Grouping, tips.join(QStringLiteral(", ")),
+           hovered >= 0 && hovered < tips.size() ? tips.at(hovered) : QString());
+}
 
 vy::RolloverStrip* QuickRolloverStrip::strip() const { return static_cast<vy::RolloverStrip*>(face()); }
 

@@ -83,6 +83,7 @@ Q_SIGNALS:
 
 protected:
   void densityChanged() override;
+  void updateDescription() override;
 
 private:
   vy::RolloverStrip* strip() const;

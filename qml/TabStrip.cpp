@@ -1,5 +1,6 @@
 #include "qml/TabStrip.h"
 
+#include <QAccessible>
 #include <QQmlInfo>
 
 #include "qml/internal/ImageSource.h"
@@ -15,6 +16,8 @@ QuickTabStrip::QuickTabStrip(QQuickItem* parent) : FaceItem(parent, MakeFace<vy:
     Q_EMIT tabsChanged();
   });
   connect(s, &vy::TabStrip::currentChanged, this, &QuickTabStrip::currentChanged);
+  connect(s, &vy::TabStrip::currentChanged, this, &QuickTabStrip::updateDescription);
+  connect(s, &vy::TabStrip::tabsChanged, this, &QuickTabStrip::updateDescription);
   connect(s, &vy::TabStrip::tabBarClicked, this, &QuickTabStrip::clicked);
   connect(s, &vy::TabStrip::tabBarDoubleClicked, this, &QuickTabStrip::doubleClicked);
   const auto relayout = [this] { updateImplicitSize(); };
@@ -40,6 +43,11 @@ QuickTabStrip::QuickTabStrip(QQuickItem* parent) : FaceItem(parent, MakeFace<vy:
 }
 
 QuickTabStrip::~QuickTabStrip() = default;
+
+void QuickTabStrip::updateDescription() {
+  // Assistive technologies see a page tab list named by its current tab.
+  if (strip()) describe(QAccessible::PageTabList, strip()->tabText(strip()->currentIndex()));
+}
 
 vy::TabStrip* QuickTabStrip::strip() const { return static_cast<vy::TabStrip*>(face()); }
 

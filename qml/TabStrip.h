@@ -92,6 +92,7 @@ Q_SIGNALS:
 
 protected:
   void densityChanged() override;
+  void updateDescription() override;
 
 private:
   vy::TabStrip* strip() const;

@@ -1,5 +1,6 @@
 #include "qml/internal/FaceItem.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QChildEvent>
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QScreen>
@@ -43,8 +45,8 @@ FaceItem::FaceItem(QQuickItem* parent, QWidget* face) : QQuickItem(parent), FFac
   setAcceptHoverEvents(true);
   setActiveFocusOnTab(true);
   // The face is a window of its own that is never shown on the screen: it
-  // stands where the item is, draws into it and takes its events. Shown to
-  // the toolkit, its controls repaint and animate as on the screen.
+  // stands where the item is, is drawn into it and takes its events. Shown
+  // to the toolkit, its controls take events and animate as on the screen.
   FFace->setAttribute(Qt::WA_DontShowOnScreen);
   // Nor does it keep the program running once its windows are closed.
   FFace->setWindowFlag(Qt::Tool);
@@ -73,6 +75,34 @@ FaceItem::FaceItem(QQuickItem* parent, QWidget* face) : QQuickItem(parent), FFac
 FaceItem::~FaceItem() {
   FSettle.stop();
   FFace.reset();
+}
+
+void FaceItem::componentComplete() {
+  QQuickItem::componentComplete();
+  updateDescription();
+}
+
+void FaceItem::describe(int role, const QString& name, const QString& description) {
+  // Qt Quick's attached Accessible, written as the item's QML file would:
+  // the item becomes a part of the window's accessibility tree as in QML.
+  QQmlContext* context = qmlContext(this);
+  if (!context || !isComponentComplete()) return;
+  const auto set = [&](const char* property, const QVariant& value) {
+    QQmlProperty attached(this, QStringLiteral("Accessible.") + QLatin1String(property), context);
+    if (!attached.isValid()) return;
+    const QVariant now = attached.read();
+    // Untouched since it was set here, or never set at all.
+    const bool ours = FDescribed.contains(QLatin1String(property))
+                          ? now == FDescribed.value(QLatin1String(property))
+                          : (value.typeId() == QMetaType::Int ? now.toInt() == QAccessible::NoRole
+                                                               : now.toString().isEmpty());
+    if (!ours) return;
+    attached.write(value);
+    FDescribed.insert(QLatin1String(property), attached.read());
+  };
+  set("role", role);
+  set("name", name);
+  set("description", description);
 }
 
 void FaceItem::watch(QObject* object) {

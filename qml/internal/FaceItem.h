@@ -11,6 +11,7 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 
@@ -49,6 +50,15 @@ protected:
   qreal density() const;
   // Called when the density changed; pictures from URLs are loaded anew.
   virtual void densityChanged() {}
+  // Tells assistive technologies, through QML's Accessible, what the item
+  // is: `role` (a QAccessible::Role), `name` and `description`, as
+  // `Accessible.role: ...` does in QML. A value the QML file set itself is
+  // left as it is.
+  void describe(int role, const QString& name, const QString& description = {});
+  // Describes the item anew (describe); called once the item is complete,
+  // and by the item whenever what it tells changed.
+  virtual void updateDescription() {}
+  void componentComplete() override;
   // `url` resolved against the QML file that set it.
   QUrl resolved(const QUrl& url) const;
 
@@ -88,6 +98,7 @@ private:
   QTimer FSettle;   // draws the face while it may still be changing
   int FStill = 0;   // draws in a row that changed nothing
   QImage FPicture;  // the face as last drawn
+  QVariantMap FDescribed;  // what describe() set last, by property
   bool FPictureNew = false;  // not yet in the node
   qreal FDensity = 0;
   Qt::MouseButtons FHeld;   // buttons the face was told are down

@@ -16,6 +16,14 @@ Item {
         zoomInterval: 10
     }
 
+    RolloverStrip {
+        id: named
+        y: 100
+        sources: ["data/button0.png"]
+        toolTips: ["Red"]
+        Accessible.name: "Told by the program"
+    }
+
     SignalSpy { id: clicked; target: strip; signalName: "clicked" }
     SignalSpy { id: hovered; target: strip; signalName: "hoveredChanged" }
 
@@ -71,6 +79,16 @@ Item {
             keyClick(Qt.Key_Space)
             compare(clicked.count, 2)
             compare(clicked.signalArguments[1][0], 0, "Home marks the first button, Space presses it")
+        }
+
+        function test_assistiveTechnologiesSeeAGroupNamedByItsToolTips() {
+            compare(named.Accessible.role, Accessible.Grouping)
+            compare(named.Accessible.name, "Told by the program", "a name the program gave stays")
+            compare(strip.Accessible.role, Accessible.Grouping)
+            compare(strip.Accessible.name, "Red, Green, Blue")
+            const p = centre(1)
+            mouseMove(strip, p.x, p.y)
+            compare(strip.Accessible.description, "Green", "the button under the pointer")
         }
 
         function test_aDisabledButtonGivesNoClick() {

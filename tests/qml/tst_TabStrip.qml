@@ -109,6 +109,15 @@ Item {
             verify(Qt.colorEqual(pixel(image, other.x, 22), "#0000ff"), "an unselected tab the unselected skin")
         }
 
+        function test_assistiveTechnologiesSeeAPageTabListNamedByItsTab() {
+            compare(strip.Accessible.role, Accessible.PageTabList)
+            compare(strip.Accessible.name, "One")
+            strip.currentIndex = 2
+            compare(strip.Accessible.name, "Three")
+            strip.tabs = ["Only"]
+            compare(strip.Accessible.name, "Only")
+        }
+
         function test_aSkinThatCannotBeReadIsReportedNotShown() {
             ignoreWarning(new RegExp(".*TabStrip: skinSource .*no-such-file.png.*"))
             strip.skinSource = "data/no-such-file.png"
