@@ -36,8 +36,6 @@ QSize SizeOf(const QRect& r) {
   return QSize(span(r.left(), r.right()), span(r.top(), r.bottom()));
 }
 
-// Whether the toolkit's platform keeps a window's opacity (its X11 platform
-// does; the others say on the console that they cannot).
 // The device pixels that cover `r` at `scale`.
 QRect DeviceRect(const QRect& r, qreal scale) {
   if (scale == 1) return r;
@@ -53,6 +51,8 @@ QRegion DeviceRegion(const QRegion& r, qreal scale) {
   return out;
 }
 
+// Whether the toolkit's platform keeps a window's opacity (its X11 platform
+// does; the others say on the console that they cannot).
 bool ToolkitKeepsWindowOpacity() { return QGuiApplication::platformName().startsWith(QLatin1String("xcb")); }
 
 // Where a window of `size` asked to go to `at` is held: with at least one
