@@ -36,21 +36,6 @@ QSize SizeOf(const QRect& r) {
   return QSize(span(r.left(), r.right()), span(r.top(), r.bottom()));
 }
 
-// The device pixels that cover `r` at `scale`.
-QRect DeviceRect(const QRect& r, qreal scale) {
-  if (scale == 1) return r;
-  return QRect(QPoint(static_cast<int>(std::floor(r.left() * scale)), static_cast<int>(std::floor(r.top() * scale))),
-               QPoint(static_cast<int>(std::ceil((r.right() + 1) * scale)) - 1,
-                      static_cast<int>(std::ceil((r.bottom() + 1) * scale)) - 1));
-}
-
-QRegion DeviceRegion(const QRegion& r, qreal scale) {
-  if (scale == 1) return r;
-  QRegion out;
-  for (const QRect& rect : r) out += DeviceRect(rect, scale);
-  return out;
-}
-
 // Whether the toolkit's platform keeps a window's opacity (its X11 platform
 // does; the others say on the console that they cannot).
 bool ToolkitKeepsWindowOpacity() { return QGuiApplication::platformName().startsWith(QLatin1String("xcb")); }
@@ -156,7 +141,8 @@ void LayeredWindowPrivate::compose(QRegion region) {
     if (!whole(corner.y())) corner.ry() = std::max(0, corner.y() - 1);
   }
   const QPoint at(static_cast<int>(std::lround(corner.x() * scale)), static_cast<int>(std::lround(corner.y() * scale)));
-  const QRect bounds = DeviceRect(region.boundingRect(), scale) & QRect(QPoint(0, 0), device);
+  const QRegion deviceRegion = ScaledOutwards(region, scale) & QRect(QPoint(0, 0), device);
+  const QRect bounds = deviceRegion.boundingRect();
   const QSize partSize(bounds.right() + 1 - at.x(), bounds.bottom() + 1 - at.y());
   QImage part(partSize, QImage::Format_ARGB32_Premultiplied);
   if (part.isNull()) {
@@ -165,7 +151,6 @@ void LayeredWindowPrivate::compose(QRegion region) {
     return;
   }
   part.setDevicePixelRatio(scale);
-  const QRegion deviceRegion = DeviceRegion(region, scale) & QRect(QPoint(0, 0), device);
   // Nothing is drawn beyond the region, whatever clip the picture's painter
   // is given: it is the engine's own clip, in device pixels.
   QPaintEngine* engine = part.paintEngine();

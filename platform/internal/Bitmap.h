@@ -25,8 +25,9 @@ QRect ToDevice(const QRect& r, double scale);
 // The pixels that cover the device pixels `r` at `scale` (edges outwards).
 QRect ToLogical(const QRect& r, double scale);
 QRegion ToLogical(const QRegion& r, double scale);
-// Scales a region of device pixels by `factor`, edges outwards.
-QRegion ScaledOutwards(const QRegion& r, double factor);
+// Scales a region of device pixels by `factor`, edges outwards; exported
+// for the faces, which compose regions in device pixels.
+VY_API QRegion ScaledOutwards(const QRegion& r, double factor);
 // Sets what DeviceScale() answers; 0 goes back to the primary screen's.
 void SetDeviceScale(double scale);
 
