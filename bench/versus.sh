@@ -290,6 +290,9 @@ x11_run() {
   xdotool mouseup 1
   moved_by "$DX" "$DY" || NOTES+=("x11 $name: the drag did not move the window: $MOVED_SEEN")
   keep x11 "$name" drag_program $((CPU[0] - p0))
+  keep x11 "$name" drag_x $((CPU[1] - x0))
+  keep x11 "$name" drag_wm $((CPU[2] - m0))
+  keep x11 "$name" drag_cm $((CPU[3] - c0))
   keep x11 "$name" drag_all $((CPU[0] - p0 + CPU[1] - x0 + CPU[2] - m0 + CPU[3] - c0))
   keep x11 "$name" drag_frames "$FRAMES"
 
@@ -464,6 +467,9 @@ hover_per_frame 1e-3 %.2f hover: program CPU per frame (ms)
 hover_pixels 1e-6 %.2f hover: pixels damaged, program (M)
 hover_screen 1e-6 %.2f hover: pixels damaged, screen (M)
 drag_program 1e-6 %.3f drag 5 s: program CPU (s)
+drag_x 1e-6 %.3f drag: X server CPU (s)
+drag_wm 1e-6 %.3f drag: openbox CPU (s)
+drag_cm 1e-6 %.3f drag: xcompmgr CPU (s)
 drag_all 1e-6 %.3f drag: the four processes (s)
 drag_frames 1 %d drag: frames
 first 1 %.1f exec to first correct pixels (ms)
