@@ -2,7 +2,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -44,23 +43,14 @@ QRect Dragged(const QRect& start, Qt::Edges edges, QPoint delta, Constrain const
   return QRect(QPoint(x, y), size);
 }
 
-bool WindowManagerMove(LayeredSurface& surface, QPoint pressAt);
-
 // The interactive move or sizing of a window, from the press that starts it
 // to the release of the mouse button: the window follows the pointer, and its
 // move and size notifications run as it goes. It runs in the ordinary event
 // loop, not a nested one, and ends itself.
-//
-// A move is handed to the window manager, where there is one, as soon as the
-// pointer moves with the button held, as for any window: the program does
-// nothing more while the pointer moves, and hears of each step. Not at the
-// press itself: a click would have the manager start a move after the
-// release, which it would then wait for.
 class InteractiveDrag : public QObject {
 public:
-  InteractiveDrag(LayeredSurface& surface, Qt::Edges edges, QPoint pressAt, bool handOver)
-      : FSurface(surface), FEdges(edges), FCarrier(surface.surfaceObject()), FStartCursor(pressAt),
-        FHandOver(handOver) {}
+  InteractiveDrag(LayeredSurface& surface, Qt::Edges edges, QPoint pressAt)
+      : FSurface(surface), FEdges(edges), FCarrier(surface.surfaceObject()), FStartCursor(pressAt) {}
 
   // Starts following the pointer; false when no button is held, in which
   // case nothing happens.
@@ -114,17 +104,6 @@ private:
     const QRect to = Dragged(FStart, FEdges, cursor - FStartCursor, [this](QSize s) {
       return FSurface.constrainSurfaceSize(s);
     });
-    if (FHandOver && to != now && QGuiApplication::mouseButtons() != Qt::NoButton) {
-      FHandOver = false;
-      // The window manager moves the window from where it was at the press,
-      // by as much as the pointer moved since.
-      FSurface.grabSurfacePointer(false);
-      if (WindowManagerMove(FSurface, FStartCursor)) {
-        finish();
-        return;
-      }
-      FSurface.grabSurfacePointer(true);
-    }
     if (to != now) FSurface.setSurfaceGeometry(to);
   }
 
@@ -133,7 +112,6 @@ private:
   QPointer<QObject> FCarrier;
   QPoint FStartCursor;
   QRect FStart;
-  bool FHandOver;
   bool FFinished = false;
 };
 QPointer<InteractiveDrag>& CurrentDrag() {
@@ -478,118 +456,6 @@ private:
   bool FCorrected = false;
 };
 
-// Moves by the window manager, heard as they happen. A window manager moves
-// the frame it put a window in and tells the window of its new place only
-// once the move is over (openbox does), so that the program would see the
-// window stand still while it moves: its companions and owned windows would
-// stay behind, and no move notification would run. The frame's own moves are
-// watched instead, and each one is told to the window as the window manager
-// tells it at the end, a ConfigureNotify sent on the X server, which the
-// toolkit takes as it takes the manager's. Only moves are told: a frame of
-// another size is being sized, which the window hears of from the X server.
-class FrameMoves : public QAbstractNativeEventFilter {
-public:
-  static FrameMoves& Instance() {
-    static auto* moves = new FrameMoves;  // lives as long as the event filter may run
-    return *moves;
-  }
-
-  // Watches the frame of `window` from now on; false where it has none (no
-  // window manager put it in one) or where the X server cannot say.
-  bool watch(xcb_connection_t* c, xcb_window_t window) {
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_window_t frame = window;
-    for (;;) {
-      std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-          xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr), &std::free);
-      if (!tree) return false;
-      if (tree->parent == root) break;
-      frame = tree->parent;
-    }
-    if (frame == window) return false;
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> frameGeometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr), &std::free);
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr), &std::free);
-    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> inside(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, frame, 0, 0), nullptr), &std::free);
-    if (!frameGeometry || !geometry || !inside) return false;
-    Watched w;
-    w.frame = frame;
-    w.window = window;
-    w.frameSize = QSize(frameGeometry->width, frameGeometry->height);
-    w.size = QSize(geometry->width, geometry->height);
-    w.borderWidth = geometry->border_width;
-    // Where the window's outer corner lies inside the frame's border.
-    w.inside = QPoint(inside->dst_x - geometry->border_width, inside->dst_y - geometry->border_width);
-    std::erase_if(FWatched, [&](const Watched& o) { return o.window == window || o.frame == frame; });
-    FWatched.push_back(w);
-    const uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY};
-    xcb_change_window_attributes(c, frame, XCB_CW_EVENT_MASK, mask);
-    if (!FInstalled && qApp) {
-      qApp->installNativeEventFilter(this);
-      FInstalled = true;
-    }
-    return true;
-  }
-
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t" || FWatched.empty()) return false;
-    const auto* e = static_cast<const xcb_generic_event_t*>(message);
-    const int kind = e->response_type & 0x7F;
-    if (kind == XCB_DESTROY_NOTIFY) {
-      const xcb_window_t gone = reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window;
-      std::erase_if(FWatched, [gone](const Watched& w) { return w.frame == gone || w.window == gone; });
-      return false;
-    }
-    if (kind == XCB_REPARENT_NOTIFY) {
-      // Out of its frame: the frame is not its place any more.
-      const xcb_window_t moved = reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window;
-      std::erase_if(FWatched, [moved](const Watched& w) { return w.window == moved; });
-      return false;
-    }
-    if (kind != XCB_CONFIGURE_NOTIFY || (e->response_type & 0x80)) return false;
-    const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
-    for (const Watched& w : FWatched) {
-      if (w.frame != configure->window || configure->event != w.frame) continue;
-      if (QSize(configure->width, configure->height) != w.frameSize) return false;
-      tell(w, QPoint(configure->x + configure->border_width, configure->y + configure->border_width));
-      return true;  // the frame is no window of the toolkit's
-    }
-    return false;
-  }
-
-private:
-  struct Watched {
-    xcb_window_t frame = 0, window = 0;
-    QSize frameSize, size;
-    QPoint inside;
-    uint16_t borderWidth = 0;
-  };
-
-  // Tells the window that its frame's inside corner is at `at` on the root.
-  static void tell(const Watched& w, QPoint at) {
-    xcb_connection_t* c = Connection();
-    if (!c) return;
-    xcb_configure_notify_event_t event{};
-    event.response_type = XCB_CONFIGURE_NOTIFY;
-    event.event = w.window;
-    event.window = w.window;
-    event.above_sibling = XCB_NONE;
-    event.x = static_cast<int16_t>(at.x() + w.inside.x());
-    event.y = static_cast<int16_t>(at.y() + w.inside.y());
-    event.width = static_cast<uint16_t>(w.size.width());
-    event.height = static_cast<uint16_t>(w.size.height());
-    event.border_width = w.borderWidth;
-    event.override_redirect = 0;
-    xcb_send_event(c, 0, w.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&event));
-    xcb_flush(c);
-  }
-
-  std::vector<Watched> FWatched;
-  bool FInstalled = false;
-};
-
 // Moves the shown window from `now` to `at`, of the same size, on the X
 // server itself, where that is exact (at a density of 1); false where the
 // toolkit is to place it. The toolkit hears of the new place as of any other
@@ -602,80 +468,6 @@ bool MovedOnServer(QWindow* window, bool shown, const QRect& now, const QRect& a
   const uint32_t values[] = {static_cast<uint32_t>(at.x()), static_cast<uint32_t>(at.y())};
   xcb_configure_window(c, static_cast<xcb_window_t>(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
   xcb_flush(c);
-  return true;
-}
-
-// The atom named `name`; none where the X server has none of that name.
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-      &std::free);
-  return atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-// Sends the window manager a _NET_WM_MOVERESIZE request for `window`: the
-// action with the pointer at `at` (device pixels on the root) and `button`.
-void AskMoveResize(xcb_connection_t* c, xcb_window_t window, uint32_t action, QPoint at, uint32_t button) {
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = window;
-  message.type = Atom(c, "_NET_WM_MOVERESIZE");
-  message.data.data32[0] = static_cast<uint32_t>(at.x());
-  message.data.data32[1] = static_cast<uint32_t>(at.y());
-  message.data.data32[2] = action;
-  message.data.data32[3] = button;
-  message.data.data32[4] = 1;  // from a normal application
-  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(c);
-}
-
-// Whether the window manager says it moves windows for their programs
-// (_NET_WM_MOVERESIZE among what it supports).
-bool WindowManagerMoves(xcb_connection_t* c) {
-  const xcb_atom_t supported = Atom(c, "_NET_SUPPORTED"), moveResize = Atom(c, "_NET_WM_MOVERESIZE");
-  if (!supported || !moveResize) return false;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> list(
-      xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr),
-      &std::free);
-  if (!list || list->type != XCB_ATOM_ATOM || list->format != 32) return false;
-  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
-  const int n = xcb_get_property_value_length(list.get()) / 4;
-  return std::find(atoms, atoms + n, moveResize) != atoms + n;
-}
-
-// Moves `surface` by its window manager from the drag being handled, as if
-// the move had started with the pointer at `pressAt` (pixels on the screen),
-// where the manager offers that and puts the window in a frame whose moves
-// can be watched; false otherwise, with nothing started.
-bool WindowManagerMove(LayeredSurface& surface, QPoint pressAt) {
-  xcb_connection_t* c = Connection();
-  QWindow* window = surface.surfaceWindow();
-  if (!c || !window || !window->handle()) return false;
-  const auto id = static_cast<xcb_window_t>(window->winId());
-  if (!WindowManagerMoves(c) || !FrameMoves::Instance().watch(c, id)) return false;
-  const double scale = window->devicePixelRatio();
-  const QPoint at(qRound(pressAt.x() * scale), qRound(pressAt.y() * scale));
-  // The manager grabs the pointer for the move: the program lets it go.
-  xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
-  AskMoveResize(c, id, 8 /* _NET_WM_MOVERESIZE_MOVE */, at, 1);
-  // Released already: the manager would wait for a release that has been.
-  std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
-      xcb_query_pointer_reply(c, xcb_query_pointer(c, id), nullptr), &std::free);
-  if (pointer && !(pointer->mask & XCB_BUTTON_MASK_1)) {
-    AskMoveResize(c, id, 11 /* _NET_WM_MOVERESIZE_CANCEL */, at, 0);
-    return false;
-  }
-  // The window manager keeps the release to itself; the window hears of one
-  // now, so that no button counts as held once the move is over.
-  surface.surfaceReleaseTaken();
-  const QPointF local = window->mapFromGlobal(QCursor::pos());
-  QMouseEvent release(QEvent::MouseButtonRelease, local, local, QCursor::pos(), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &release);
   return true;
 }
 
@@ -762,7 +554,7 @@ void X11WindowSystem::SendShape(LayeredSurface& surface, const QRegion* shape) {
 bool X11WindowSystem::StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint pressScreenPos) {
   // One drag at a time; a new press replaces a drag whose release was lost.
   if (InteractiveDrag* previous = CurrentDrag()) previous->finish();
-  auto* drag = new InteractiveDrag(surface, edges, pressScreenPos, !edges && FReal);
+  auto* drag = new InteractiveDrag(surface, edges, pressScreenPos);
   if (!drag->start()) {
     delete drag;
     return false;

@@ -1,8 +1,6 @@
 // The X11 side of the window-system seam: windows of their own, placed by the
-// program, shaped from their frames' alpha, sized by a drag of our own, and
-// moved by the window manager once the pointer moves with the button held,
-// where there is one that offers it (by our own drag where there is none),
-// with each step of its move heard as it happens.
+// program, shaped from their frames' alpha, moved and sized by a drag of our
+// own (window managers differ too much in theirs, and there may be none).
 #pragma once
 
 #include <string>
