@@ -6,6 +6,11 @@
 #
 #   bench/versus.sh [pairs]                 (default 5)
 #   OURS=old/vymediapanel-bench DEMO=old/vydemo bench/versus.sh 5
+#   BEFORE=old/vymediapanel-bench bench/versus.sh 5
+#
+# With BEFORE, an earlier build of the panel runs in each round as a third
+# program (the order turning round by one each round), and the tables show
+# it beside the plain panel and beside ours: before and after from one run.
 #
 # Programs, each overridable: OURS (BUILD/bench/vymediapanel-bench), PLAIN
 # (BUILD/bench/vyplainpanel), DEMO (BUILD/app/vydemo), RED
@@ -44,6 +49,7 @@ OURS=${OURS:-$build/bench/vymediapanel-bench}
 PLAIN=${PLAIN:-$build/bench/vyplainpanel}
 DEMO=${DEMO:-$build/app/vydemo}
 RED=${RED:-$build/bench/vyredwindow}
+BEFORE=${BEFORE:-}
 TOOLS=${TOOLS:-$build/bench}
 PARTS=${PARTS:-x11 startup weston}
 IDLE=${IDLE:-10}
@@ -53,7 +59,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vy-versus.XXXXXX")
 # shellcheck source=tools/westonsession.sh
 . "$here/../tools/westonsession.sh"
 require_tools versus.sh Xvfb xdpyinfo xdotool xwininfo xsetroot openbox xcompmgr weston weston-screenshooter convert od awk
-for p in "$OURS" "$PLAIN" "$DEMO" "$RED" "$TOOLS/vycputime" "$TOOLS/vydamage" "$TOOLS/vyfirstpixels"; do
+for p in "$OURS" "$PLAIN" ${BEFORE:+"$BEFORE"} "$DEMO" "$RED" "$TOOLS/vycputime" "$TOOLS/vydamage" "$TOOLS/vyfirstpixels"; do
   [ -x "$p" ] || { echo "versus.sh: $p is not built" >&2; exit 2; }
 done
 WHO=versus.sh PROG='' UNDERLAY='' POINTER_SHOWN=1
@@ -154,6 +160,29 @@ drag_stretch() {
 
 # --- X11 ------------------------------------------------------------------------
 
+# x11_stretch PROGRAM STRETCH WINDOW... -- COMMAND...: runs COMMAND, counting
+# the drawing on the windows, and keeps STRETCH's CPU of the program, the X
+# server, openbox and xcompmgr, their sum and the program's frames; sets
+# PROGRAM_CPU, FRAMES, PIXELS and SCREEN.
+x11_stretch() {
+  local name=$1 stretch=$2 wins=() before
+  shift 2
+  while [ "$1" != -- ]; do wins+=("$1"); shift; done
+  shift
+  damage_start "${wins[@]}"
+  cpus "$APP_PID" "$XVFB_PID" "$WM_PID" "$CM_PID"; before=("${CPU[@]}")
+  "$@"
+  cpus "$APP_PID" "$XVFB_PID" "$WM_PID" "$CM_PID"
+  damage_end
+  PROGRAM_CPU=$((CPU[0] - before[0]))
+  keep x11 "$name" "${stretch}_program" "$PROGRAM_CPU"
+  keep x11 "$name" "${stretch}_x" $((CPU[1] - before[1]))
+  keep x11 "$name" "${stretch}_wm" $((CPU[2] - before[2]))
+  keep x11 "$name" "${stretch}_cm" $((CPU[3] - before[3]))
+  keep x11 "$name" "${stretch}_all" $((CPU[0] - before[0] + CPU[1] - before[1] + CPU[2] - before[2] + CPU[3] - before[3]))
+  keep x11 "$name" "${stretch}_frames" "$FRAMES"
+}
+
 # The panels' points whose settled colours mark the first correct picture:
 # the disc's ring, the free plate, the selected tab's edge, the Play button's
 # face beside its symbol and the playlist below its rows (panel pixels; the
@@ -250,7 +279,7 @@ moved_by() {
 
 # x11_run NAME PROGRAM: one run of a panel on the X session.
 x11_run() {
-  local name=$1 prog=$2 wins p0 x0 m0 c0 w0 ox oy
+  local name=$1 prog=$2 wins w0 ox oy
   if ! first_pixels "$prog"; then
     NOTES+=("x11 $name: no first correct pixels: $FIRST_SEEN")
     end_first
@@ -261,40 +290,20 @@ x11_run() {
   memory x11 "$name" "$APP_PID"
   mapfile -t wins < <(toplevels "$APP_PID")
 
-  damage_start "${wins[@]}"
-  cpus "$APP_PID" "$XVFB_PID" "$WM_PID" "$CM_PID"; p0=${CPU[0]} x0=${CPU[1]} m0=${CPU[2]} c0=${CPU[3]}
-  hover_stretch $((PANEL_AT[0] + HOVER_A[0])) $((PANEL_AT[1] + HOVER_A[1])) \
-    $((PANEL_AT[0] + HOVER_B[0])) $((PANEL_AT[1] + HOVER_B[1]))
-  cpus "$APP_PID" "$XVFB_PID" "$WM_PID" "$CM_PID"
-  damage_end
-  keep x11 "$name" hover_program $((CPU[0] - p0))
-  keep x11 "$name" hover_x $((CPU[1] - x0))
-  keep x11 "$name" hover_wm $((CPU[2] - m0))
-  keep x11 "$name" hover_cm $((CPU[3] - c0))
-  keep x11 "$name" hover_all $((CPU[0] - p0 + CPU[1] - x0 + CPU[2] - m0 + CPU[3] - c0))
-  keep x11 "$name" hover_frames "$FRAMES"
+  x11_stretch "$name" hover "${wins[@]}" -- hover_stretch $((PANEL_AT[0] + HOVER_A[0])) \
+    $((PANEL_AT[1] + HOVER_A[1])) $((PANEL_AT[0] + HOVER_B[0])) $((PANEL_AT[1] + HOVER_B[1]))
   keep x11 "$name" hover_pixels "$PIXELS"
   keep x11 "$name" hover_screen "$SCREEN"
-  ((FRAMES > 0)) && keep x11 "$name" hover_per_frame $(((CPU[0] - p0) / FRAMES))
+  ((FRAMES > 0)) && keep x11 "$name" hover_per_frame $((PROGRAM_CPU / FRAMES))
 
   ox=$((PANEL_AT[0] + SURFACE[0])) oy=$((PANEL_AT[1] + SURFACE[1]))
   xdotool mousemove --sync "$ox" "$oy"
   sleep 1
   xdotool mousedown 1
   sleep 0.3  # the program has the press, and a window manager its move
-  damage_start "${wins[@]}"
-  cpus "$APP_PID" "$XVFB_PID" "$WM_PID" "$CM_PID"; p0=${CPU[0]} x0=${CPU[1]} m0=${CPU[2]} c0=${CPU[3]}
-  drag_stretch "$ox" "$oy"
-  cpus "$APP_PID" "$XVFB_PID" "$WM_PID" "$CM_PID"
-  damage_end
+  x11_stretch "$name" drag "${wins[@]}" -- drag_stretch "$ox" "$oy"
   xdotool mouseup 1
   moved_by "$DX" "$DY" || NOTES+=("x11 $name: the drag did not move the window: $MOVED_SEEN")
-  keep x11 "$name" drag_program $((CPU[0] - p0))
-  keep x11 "$name" drag_x $((CPU[1] - x0))
-  keep x11 "$name" drag_wm $((CPU[2] - m0))
-  keep x11 "$name" drag_cm $((CPU[3] - c0))
-  keep x11 "$name" drag_all $((CPU[0] - p0 + CPU[1] - x0 + CPU[2] - m0 + CPU[3] - c0))
-  keep x11 "$name" drag_frames "$FRAMES"
 
   # Idle with the pointer resting on the surface.
   sleep 1
@@ -390,6 +399,17 @@ rows() {
   local fig scale fmt label
   while read -r fig scale fmt label; do row "$1" "$2" "$3" "$label" "$fig" "$scale" "$fmt"; done
 }
+# tables DESKTOP TITLE ROWS: ours beside plain Qt; with BEFORE also the
+# earlier build beside plain Qt, and ours beside it.
+tables() {
+  header "$2 (pairs: $pairs)" ours plain
+  rows "$1" ours plain <<<"$3"
+  [ -n "$BEFORE" ] || return 0
+  header "$2, the earlier build (pairs: $pairs)" before plain
+  rows "$1" before plain <<<"$3"
+  header "$2, ours against the earlier build (pairs: $pairs)" ours before
+  rows "$1" ours before <<<"$3"
+}
 header() {  # header TITLE A B
   echo
   echo "| $1 | $2 min | median | max | $3 min | median | max | ratio |"
@@ -403,22 +423,33 @@ main() {
   echo "load at the start: $(cat /proc/loadavg)"
   echo "ours: $OURS"
   echo "plain: $PLAIN"
+  [ -n "$BEFORE" ] && echo "before: $BEFORE"
   echo "demo: $DEMO; red window: $RED"
   echo "pairs: $pairs; idle stretch: $IDLE s"
 
-  # order I: the two programs' names in pair I, the other way round every other pair.
-  order() { if (($1 % 2)); then echo "$2 $3"; else echo "$3 $2"; fi; }
-  local i name md mr note key
-  declare -A PROGRAM=([ours]=$OURS [plain]=$PLAIN [demo]=$DEMO [red]=$RED)
+  # order I NAME...: the names in round I: two the other way round every other
+  # round, more turned round by one each round.
+  order() {
+    local i=$1 k
+    shift
+    local names=("$@")
+    if (($# == 2)); then if ((i % 2)); then echo "$1 $2"; else echo "$2 $1"; fi; return; fi
+    for ((k = 0; k < $#; k++)); do echo -n "${names[(k + i - 1) % $#]} "; done
+    echo
+  }
+  local i name md mr note key panels=(ours plain)
+  declare -A PROGRAM=([ours]=$OURS [plain]=$PLAIN [before]=$BEFORE [demo]=$DEMO [red]=$RED) REFS=()
+  [ -n "$BEFORE" ] && panels+=(before)
 
   if [[ " $PARTS " == *" x11 "* ]]; then
     start_x11
-    reference "$OURS" 'Vy media panel' "${PANEL_POINTS[@]}"; OURS_REF=$REF
-    reference "$PLAIN" 'Plain Qt media panel' "${PANEL_POINTS[@]}"; PLAIN_REF=$REF
+    reference "$OURS" 'Vy media panel' "${PANEL_POINTS[@]}"; REFS[ours]=$REF
+    reference "$PLAIN" 'Plain Qt media panel' "${PANEL_POINTS[@]}"; REFS[plain]=$REF
+    [ -n "$BEFORE" ] && { reference "$BEFORE" 'Vy media panel' "${PANEL_POINTS[@]}"; REFS[before]=$REF; }
     for i in $(seq "$pairs"); do
-      for name in $(order "$i" ours plain); do
+      for name in $(order "$i" "${panels[@]}"); do
         echo "x11, pair $i: $name" >&2
-        if [ "$name" = ours ]; then REF=$OURS_REF; else REF=$PLAIN_REF; fi
+        REF=${REFS[$name]}
         x11_run "$name" "${PROGRAM[$name]}"
       done
     done
@@ -446,7 +477,7 @@ main() {
   if [[ " $PARTS " == *" weston "* ]]; then
     start_compositor 1
     for i in $(seq "$pairs"); do
-      for name in $(order "$i" ours plain); do
+      for name in $(order "$i" "${panels[@]}"); do
         echo "weston, pair $i: $name" >&2
         weston_run "$name" "${PROGRAM[$name]}"
       done
@@ -455,8 +486,7 @@ main() {
   fi
 
   if [[ " $PARTS " == *" x11 "* ]]; then
-    header "X11: Xvfb, openbox, xcompmgr (pairs: $pairs)" ours plain
-    rows x11 ours plain <<EOF
+    X11_ROWS=$(cat <<EOF
 hover_program 1e-6 %.3f hover 5 s: program CPU (s)
 hover_x 1e-6 %.3f hover: X server CPU (s)
 hover_wm 1e-6 %.3f hover: openbox CPU (s)
@@ -478,6 +508,8 @@ pss 1e-3 %.1f PSS after start (MB)
 idle_frames 1 %d idle $IDLE s: frames
 idle_wakeups 1 %d idle $IDLE s: wake-ups
 EOF
+)
+    tables x11 "X11: Xvfb, openbox, xcompmgr" "$X11_ROWS"
   fi
   if [[ " $PARTS " == *" startup "* ]]; then
     header "X11 start-up (pairs: $pairs)" demo 'red window'
@@ -490,8 +522,7 @@ EOF
       awk -v d="$md" -v r="$mr" 'BEGIN { printf "\nmedian of the demo less median of the red window: %.1f ms\n", d - r }'
   fi
   if [[ " $PARTS " == *" weston "* ]]; then
-    header "weston, nested on Xvfb (pairs: $pairs)" ours plain
-    rows weston ours plain <<EOF
+    WESTON_ROWS=$(cat <<EOF
 hover_program 1e-6 %.3f hover 5 s: program CPU (s)
 hover_server 1e-6 %.3f hover: weston CPU (s)
 hover_all 1e-6 %.3f hover: program + weston (s)
@@ -502,6 +533,8 @@ rss 1e-3 %.1f RSS after start (MB)
 pss 1e-3 %.1f PSS after start (MB)
 idle_wakeups 1 %d idle $IDLE s: wake-ups
 EOF
+)
+    tables weston "weston, nested on Xvfb" "$WESTON_ROWS"
   fi
   echo
   echo 'Each run, in order:'

@@ -6,24 +6,12 @@
 
 #include "platform/Fonts.h"
 #include "platform/internal/Controls.h"
-
-namespace {
-
-QtMessageHandler previousHandler = nullptr;
-
-// The headless platform says so each time a window asks for something it
-// does not keep (stacking, size hints); that is expected here.
-void QuietHeadless(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-  previousHandler(type, context, message);
-}
-
-}  // namespace
+#include "tests/QuietHeadless.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   vy::EnsureRuntimeDir();
-  previousHandler = qInstallMessageHandler(QuietHeadless);
+  vy::test::InstallQuietHeadless();
   QApplication app(argc, argv);
   vy::AddLibraryFonts();
   if (!vy::FontFamilyInstalled(u"Tahoma")) {

@@ -4,59 +4,19 @@
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVariantAnimation>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
+#include "Media.h"
+
 namespace {
 
-constexpr int kButton = 32;  // transport pictures, in pixels
+using media::kButton;
 constexpr int kRestPercent = 80;
 constexpr int kZoomMs = 140;  // 7 steps of 20 ms, as the skinned strip zooms
 constexpr int kSizeZone = 14;
-
-const char* const kButtonNames[] = {"previous", "play", "next", "close"};
-enum Button { Previous, Play, Next, Close };
-
-// One transport picture: a round button with its symbol, `hover` brighter,
-// drawn at `scale` device pixels per pixel.
-QPixmap TransportPicture(int button, bool hover, qreal scale) {
-  QPixmap pixmap(QSize(kButton, kButton) * scale);
-  pixmap.setDevicePixelRatio(scale);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(hover ? QColor(0xFF, 0xB0, 0x50) : QColor(0xE8, 0xE8, 0xF0, 0xE0));
-  p.drawEllipse(QRectF(1, 1, kButton - 2, kButton - 2));
-  p.setBrush(QColor(0x20, 0x28, 0x40));
-  const auto triangle = [&](qreal x, bool right) {
-    const QPolygonF t = right ? QPolygonF{{x, 10}, {x + 9, 16}, {x, 22}} : QPolygonF{{x + 9, 10}, {x, 16}, {x + 9, 22}};
-    p.drawPolygon(t);
-  };
-  switch (button) {
-    case Previous:
-      p.drawRect(QRectF(9, 10, 2.5, 12));
-      triangle(12, false);
-      break;
-    case Play:
-      triangle(13, true);
-      break;
-    case Next:
-      triangle(11, true);
-      p.drawRect(QRectF(20.5, 10, 2.5, 12));
-      break;
-    default: {
-      QPen pen(QColor(0x20, 0x28, 0x40), 2.5, Qt::SolidLine, Qt::RoundCap);
-      p.setPen(pen);
-      p.drawLine(QPointF(11, 11), QPointF(21, 21));
-      p.drawLine(QPointF(21, 11), QPointF(11, 21));
-    }
-  }
-  return pixmap;
-}
 
 // A tool button whose icon grows from its rest size to full size while the
 // pointer is over it, and shrinks back when it leaves. The icon size is
@@ -132,10 +92,10 @@ PlainPanel::PlainPanel() {
 
   const QStringList tips = {QStringLiteral("Previous"), QStringLiteral("Play"), QStringLiteral("Next"),
                             QStringLiteral("Close")};
-  for (int b = Previous; b <= Close; ++b) {
+  for (int b = media::Previous; b <= media::Close; ++b) {
     QIcon icon;
-    icon.addPixmap(TransportPicture(b, false, scale), QIcon::Normal);
-    icon.addPixmap(TransportPicture(b, true, scale), QIcon::Active);
+    icon.addPixmap(QPixmap::fromImage(media::TransportPicture(b, false, scale)), QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(media::TransportPicture(b, true, scale)), QIcon::Active);
     QToolButton* button = new ZoomButton(this);
     button->setIcon(icon);
     button->setToolTip(tips[b]);
@@ -147,41 +107,18 @@ PlainPanel::PlainPanel() {
   setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
 
   playlist_ = new QListWidget(this);
-  for (const char* song : {"Morning Tide", "Glass Harbour", "Paper Lanterns", "Northern Line", "Quiet Engines"})
-    playlist_->addItem(QString::fromLatin1(song));
-  playlist_->setCurrentRow(0);
-  playlist_->setStyleSheet(QStringLiteral(
-      "QListWidget { background: rgb(24, 120, 110); color: white; border: none; }"
-      "QListWidget::item:selected { background: rgb(242, 140, 40); }"));
+  media::FillPlaylist(*playlist_);
 
   connect(views_, &QTabBar::currentChanged, this, [this](int view) { showView(view); });
   showView(0);
 }
 
-void PlainPanel::showView(int view) {
-  static const char* const kTitles[] = {"Now playing: %1", "%1 songs queued", "Vy panel, 44.1 kHz"};
-  const QString song = playlist_->currentItem() ? playlist_->currentItem()->text() : QString();
-  title_->setText(QString::fromLatin1(kTitles[std::clamp(view, 0, 2)])
-                      .replace(QLatin1String("%1"), view == 1 ? QString::number(playlist_->count()) : song));
-}
+void PlainPanel::showView(int view) { title_->setText(media::ViewTitle(view, *playlist_)); }
 
 void PlainPanel::press(int button) {
-  std::printf("clicked %s\n", kButtonNames[std::clamp(button, 0, 3)]);
-  std::fflush(stdout);
-  const int n = playlist_->count();
-  switch (button) {
-    case Previous:
-      playlist_->setCurrentRow((playlist_->currentRow() + n - 1) % n);
-      break;
-    case Next:
-      playlist_->setCurrentRow((playlist_->currentRow() + 1) % n);
-      break;
-    case Play:
-      playing_ = !playing_;
-      break;
-    default:
-      close();
-      return;
+  if (!media::Press(button, *playlist_, playing_)) {
+    close();
+    return;
   }
   showView(views_->currentIndex());
 }
@@ -221,30 +158,4 @@ void PlainPanel::mouseMoveEvent(QMouseEvent* event) {
 
 void PlainPanel::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
 
-void PlainPanel::paintPicture(QPainter& p) const {
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  // The body: a rounded plate, darker at the bottom, half see-through.
-  QLinearGradient body(0, 0, 0, height());
-  body.setColorAt(0, QColor(0x30, 0x3C, 0x5C, 0xE0));
-  body.setColorAt(1, QColor(0x10, 0x14, 0x24, 0xB0));
-  p.setBrush(body);
-  p.drawRoundedRect(QRectF(28, 14, width() - 36, height() - 22), 22, 22);
-  // The disc over the plate's corner, with a hole that clicks go through.
-  const QPoint hole(52, 52);
-  QRadialGradient disc(hole, 52);
-  disc.setColorAt(0, QColor(0xFF, 0xC0, 0x60));
-  disc.setColorAt(1, QColor(0xD0, 0x50, 0x10));
-  QPainterPath ring;
-  ring.addEllipse(QPointF(hole), 50, 50);
-  ring.addEllipse(QPointF(hole), 11, 11);
-  p.fillPath(ring, disc);
-  p.save();
-  p.setCompositionMode(QPainter::CompositionMode_Clear);
-  p.drawEllipse(QPointF(hole), 11, 11);
-  p.restore();
-  // A grip in the corner where the panel is sized.
-  p.setPen(QPen(QColor(0xFF, 0xFF, 0xFF, 0x90), 1.5));
-  for (int i = 0; i < 3; ++i)
-    p.drawLine(QPointF(width() - 12 - 4 * i, height() - 10), QPointF(width() - 10, height() - 12 - 4 * i));
-}
+void PlainPanel::paintPicture(QPainter& p) const { media::PaintPlate(p, size()); }

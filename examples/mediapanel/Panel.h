@@ -8,8 +8,11 @@
 #include <vy/widgets/RolloverStrip.h>
 #include <vy/widgets/TabStrip.h>
 
+#include "Media.h"
+
 class Panel : public vy::LayeredWindow {
 public:
+  // The transport buttons, in the strip's order (media::Button).
   enum Button { Previous, Play, Next, Close };
 
   Panel();
@@ -24,7 +27,7 @@ public:
   // window, and it keeps the right and bottom margins as the window is sized.
   static QMargins playlistMargins() { return QMargins(40, 124, 40, 28); }
   // Centre of the hole in the disc, where presses go through the panel.
-  static QPoint holeCentre() { return QPoint(52, 52); }
+  static QPoint holeCentre() { return media::kHoleCentre; }
 
 protected:
   void paintPicture(QPainter& painter) override;

@@ -289,18 +289,13 @@ void FaceItem::hoverLeaveEvent(QHoverEvent*) {
   forward(&leave);
 }
 
-void FaceItem::keyPressEvent(QKeyEvent* e) {
+void FaceItem::keyPressEvent(QKeyEvent* e) { forwardKey(e); }
+
+void FaceItem::keyReleaseEvent(QKeyEvent* e) { forwardKey(e); }
+
+void FaceItem::forwardKey(QKeyEvent* e) {
   // Tab and Backtab move the focus among the scene's items, not inside the
   // face.
-  if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
-    e->ignore();
-    return;
-  }
-  QKeyEvent k(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
-  e->setAccepted(forward(&k));
-}
-
-void FaceItem::keyReleaseEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) {
     e->ignore();
     return;

@@ -86,6 +86,8 @@ private:
   // Hands `event` to the face's window, which finds the control under the
   // point, grabs and tells of enter and leave as for a widget on the screen.
   bool forward(QEvent* event);
+  // A key press or release for the face; Tab and Backtab are the scene's.
+  void forwardKey(QKeyEvent* event);
   void forwardPointer(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
                       Qt::KeyboardModifiers modifiers);
   void watch(QObject* object);

@@ -7,23 +7,11 @@
 #include <QtQuickTest/quicktest.h>
 
 #include "platform/internal/Controls.h"
-
-namespace {
-
-QtMessageHandler previousHandler = nullptr;
-
-// The headless platform says so each time a window asks for something it
-// does not keep (stacking, size hints); that is expected here.
-void QuietHeadless(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.startsWith(QLatin1String("This plugin does not support"))) return;
-  previousHandler(type, context, message);
-}
-
-}  // namespace
+#include "tests/QuietHeadless.h"
 
 int main(int argc, char** argv) {
   vy::EnsureRuntimeDir();
-  previousHandler = qInstallMessageHandler(QuietHeadless);
+  vy::test::InstallQuietHeadless();
   QApplication app(argc, argv);
   QQuickWindow::setSceneGraphBackend(QStringLiteral("software"));
   return quick_test_main(argc, argv, "vyqml", VY_QML_TEST_DIR);
