@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/internal/Accessible.h"
+#include "platform/internal/LayeredSurface.h"
 #include "platform/internal/Painting.h"
 #include "platform/internal/Controls.h"
 
@@ -414,12 +415,24 @@ void TControl::Realign() {
   if (FParent && FAlign != alNone) FParent->AlignControls(FParent->Width(), FParent->Height());
 }
 
+namespace {
+
+// A control of a layered window is shown by the window's state where it can
+// take the change to the window system itself, past the toolkit's paint;
+// elsewhere the toolkit repaints it.
+void Repaint(QWidget& w, const QRect& r) {
+  if (LayeredSurface* surface = LayeredSurface::Of(w.window()); surface && surface->childChanged(w, r)) return;
+  w.update(r);
+}
+
+}  // namespace
+
 void TControl::Invalidate() {
-  if (ControlWidget* w = d->widget) w->update();
+  if (ControlWidget* w = d->widget) Repaint(*w, w->rect());
 }
 
 void TControl::InvalidateRect(const TRect& r) {
-  if (ControlWidget* w = d->widget) w->update(QRect(r.Left, r.Top, r.Width(), r.Height()));
+  if (ControlWidget* w = d->widget) Repaint(*w, QRect(r.Left, r.Top, r.Width(), r.Height()));
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

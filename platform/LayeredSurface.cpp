@@ -342,8 +342,12 @@ bool LayeredSurface::continuesFrame(QSize size, double scale, std::uint32_t cons
          sourcePerPixel;
 }
 
+bool LayeredSurface::showsChangesItself(const QRect& area) {
+  return !frame.isNull() && WindowSystem::Current().ShowsItself(*this, area);
+}
+
 bool LayeredSurface::presentPainted(const QImage& part, QPoint at, QSize size, const QRegion& region,
-                                    std::uint32_t constant) {
+                                    std::uint32_t constant, bool carrierPaints) {
   const QRegion area = region & QRect(QPoint(0, 0), size) & QRect(at, part.size());
   if (area.isEmpty()) return false;
   const double scale = part.devicePixelRatio();
@@ -406,7 +410,7 @@ bool LayeredSurface::presentPainted(const QImage& part, QPoint at, QSize size, c
   }
   change.area = changed;
   WindowSystem::Current().Present(*this, change.area, change.coverageChanged,
-                                  change.visible ? &*change.visible : nullptr, true);
+                                  change.visible ? &*change.visible : nullptr, carrierPaints);
   if (SurfaceHook* hook = CurrentHook()) hook->Presented(*this, constant);
   return true;
 }

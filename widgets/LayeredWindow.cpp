@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/FormClient.h"
@@ -69,11 +70,15 @@ public:
   explicit LayeredWindowPrivate(LayeredWindow* window) : LayeredSurface(window), q(window) {}
 
   void surfaceScaleChanged() override { q->update(); }
+  bool childChanged(QWidget& child, const QRect& rect) override;
 
   // Composes the picture and the children under `region` (pixels), all of
   // the window where its size, density or opacity changed, and takes them
-  // into the frame; the toolkit, painting the window there, shows them.
-  void compose(QRegion region);
+  // into the frame. Where `toolkitPaints`, the toolkit, painting the window
+  // there, shows them; otherwise the window system's side does.
+  void compose(QRegion region, bool toolkitPaints = true);
+  // The children's changes gathered since the last event.
+  void showChildChanges();
   // The toolkit paints `region` of the window (or of `child`, in the
   // child's pixels): what of it was not composed in this paint is composed
   // first.
@@ -111,12 +116,13 @@ public:
   // paint comes first, and its children's paints within it find their
   // pixels ready.
   QRegion fresh;
+  QRegion childChanges;  // pixels; shown by showChildChanges
   std::optional<QRect> toldGeometry;  // as windowGeometryChanged told it last
   QPointer<QWindow> watchedWindow;
   std::vector<std::unique_ptr<Companion>> companions;
 };
 
-void LayeredWindowPrivate::compose(QRegion region) {
+void LayeredWindowPrivate::compose(QRegion region, bool toolkitPaints) {
   const int w = q->width(), h = q->height();
   if (dying || w <= 0 || h <= 0) return;
   const qreal scale = q->devicePixelRatioF();
@@ -184,7 +190,40 @@ void LayeredWindowPrivate::compose(QRegion region) {
   }
   if (!alive) return;
   composing = false;
-  presentPainted(part, at, device, deviceRegion, constant);
+  presentPainted(part, at, device, deviceRegion, constant, toolkitPaints);
+}
+
+// A control that steps (a button growing under the pointer) would have the
+// toolkit paint and flush the whole window's store each step, with a round
+// trip to the window system for the store: its changes are composed into the
+// frame and sent by the window system's side instead, once per event, where
+// the side can take them to the window itself.
+bool LayeredWindowPrivate::childChanged(QWidget& child, const QRect& rect) {
+  if (dying || composing || !child.isVisible() || !q->isVisible() || q->width() <= 0 || q->height() <= 0)
+    return false;
+  const QRegion changed = QRect(child.mapTo(q, rect.topLeft()), rect.size()) & q->rect();
+  if (changed.isEmpty()) return true;
+  const qreal scale = q->devicePixelRatioF();
+  const QSize device(static_cast<int>(std::ceil(q->width() * scale - 1e-9)),
+                     static_cast<int>(std::ceil(q->height() * scale - 1e-9)));
+  const auto constant = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+  // A new frame is the toolkit's to paint whole.
+  if (!continuesFrame(device, scale, constant)) return false;
+  const QRegion all = childChanges | changed;
+  if (!showsChangesItself(ScaledOutwards(all, scale).boundingRect())) return false;
+  const bool scheduled = !childChanges.isEmpty();
+  childChanges = all;
+  if (!scheduled) {
+    QPointer<LayeredWindow> alive(q);
+    QMetaObject::invokeMethod(
+        q, [alive] { if (alive && alive->d) alive->d->showChildChanges(); }, Qt::QueuedConnection);
+  }
+  return true;
+}
+
+void LayeredWindowPrivate::showChildChanges() {
+  const QRegion region = std::exchange(childChanges, QRegion());
+  if (!region.isEmpty()) compose(region, false);
 }
 
 void LayeredWindowPrivate::composeFor(const QRegion& region, const QWidget* child) {

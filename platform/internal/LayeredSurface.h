@@ -58,6 +58,12 @@ public:
   // frame into the toolkit's store; its paint calls this first.
   void painted(const QRegion& region);
 
+  // A widget inside the carrier changed under `rect` (the widget's pixels).
+  // True where the state takes the change to the window system itself, past
+  // the toolkit's paint; false where the caller is to ask the toolkit to
+  // repaint it, as for any widget. By default, false.
+  virtual bool childChanged(QWidget& /*child*/, const QRect& /*rect*/) { return false; }
+
   // Whether the window shows only the frames it is handed (layered), rather
   // than what it paints itself; a form decides by its style.
   virtual bool isLayered() const { return true; }
@@ -78,10 +84,17 @@ public:
   // reaches the window system. Where the frame's size, density or constant
   // changed, `region` must be all of it. False, with a warning, when no
   // memory can be had for a frame of a new size: the last frame stays.
-  bool presentPainted(const QImage& part, QPoint at, QSize size, const QRegion& region, std::uint32_t constant);
+  // Unless `carrierPaints`, the carrier paints nothing: the pixels that
+  // changed go to the window system as present() sends them.
+  bool presentPainted(const QImage& part, QPoint at, QSize size, const QRegion& region, std::uint32_t constant,
+                      bool carrierPaints = true);
   // Whether a frame of `size` device pixels at `scale` with `constant`
   // applied would take up where the last one left off.
   bool continuesFrame(QSize size, double scale, std::uint32_t constant) const;
+  // Whether a change within `area` (device pixels of the frame) that
+  // continues the frame reaches the window from the window system's side
+  // alone, with no paint of the toolkit's.
+  bool showsChangesItself(const QRect& area);
   // Draws the frame under `region` (in the coordinates of `target`, the
   // carrying widget or a widget inside it) onto `painter`, replacing what is
   // there. Nothing while there is no frame.

@@ -87,6 +87,10 @@ public:
   // shows them: the side brings only the shape up to date.
   virtual void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible,
                        bool carrierShows) = 0;
+  // Whether Present, not asked to leave it to the carrier, takes a change
+  // within `area` (device pixels of the surface's frame as it is) to the
+  // window itself, without a paint of the toolkit's.
+  virtual bool ShowsItself(LayeredSurface& /*surface*/, const QRect& /*area*/) { return false; }
   // The carrier is about to paint `region` (pixels) of the surface's window
   // from its frame into the toolkit's store.
   virtual void Painted(LayeredSurface& /*surface*/, const QRegion& /*region*/) {}

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -42,6 +43,8 @@ QRect Dragged(const QRect& start, Qt::Edges edges, QPoint delta, Constrain const
   const int y = (edges & Qt::TopEdge) ? start.y() + start.height() - size.height() : start.y();
   return QRect(QPoint(x, y), size);
 }
+
+bool MovedOnServer(QWindow* window, bool shown, const QRect& now, const QRect& at);
 
 // The interactive move or sizing of a window, from the press that starts it
 // to the release of the mouse button: the window follows the pointer, and its
@@ -104,7 +107,12 @@ private:
     const QRect to = Dragged(FStart, FEdges, cursor - FStartCursor, [this](QSize s) {
       return FSurface.constrainSurfaceSize(s);
     });
-    if (to != now) FSurface.setSurfaceGeometry(to);
+    // A move on the X server is told to the toolkit a round trip later; until
+    // then the place asked for last is the one to compare with.
+    if (to == FAsked.value_or(now)) return;
+    FAsked = to;
+    if (!FEdges && MovedOnServer(FSurface.surfaceWindow(), FSurface.surfaceOnScreen(), now, to)) return;
+    FSurface.setSurfaceGeometry(to);
   }
 
   LayeredSurface& FSurface;  // lives as long as its carrier
@@ -112,6 +120,7 @@ private:
   QPointer<QObject> FCarrier;
   QPoint FStartCursor;
   QRect FStart;
+  std::optional<QRect> FAsked;
   bool FFinished = false;
 };
 QPointer<InteractiveDrag>& CurrentDrag() {
@@ -256,23 +265,29 @@ private:
   std::vector<std::uint8_t> FRows;
 };
 
-// Uploads `changed` of the widget's frame straight to its window where that
-// is the cheaper way; false when the toolkit is to show it.
-bool Upload(LayeredSurface& surface, const QRect& changed) {
+// What uploads `changed` of the surface's frame straight to its window,
+// where that is the cheaper way; null when the toolkit is to show it.
+Uploads* UploadsFor(LayeredSurface& surface, const QRect& changed) {
   const QImage& frame = surface.frame;
-  if (static_cast<qint64>(changed.width()) * changed.height() > kUploadPixels) return false;
+  if (static_cast<qint64>(changed.width()) * changed.height() > kUploadPixels) return nullptr;
   // An unmapped window is painted whole by the toolkit when it is shown.
-  if (!surface.surfaceOnScreen()) return false;
+  if (!surface.surfaceOnScreen()) return nullptr;
   // A frame of another density is shown scaled.
   if (frame.devicePixelRatio() != surface.surfaceScale() || frame.format() != QImage::Format_ARGB32_Premultiplied)
-    return false;
+    return nullptr;
   xcb_connection_t* c = Connection();
-  if (!c) return false;
+  if (!c) return nullptr;
   if (!surface.sideData) surface.sideData = new Uploads(surface);
   auto* uploads = static_cast<Uploads*>(surface.sideData);
-  if (!uploads->prepare(c)) return false;
-  uploads->upload(frame, changed & frame.rect());
-  return true;
+  return uploads->prepare(c) ? uploads : nullptr;
+}
+
+// Uploads `changed` of the surface's frame straight to its window where that
+// is the cheaper way; false when the toolkit is to show it.
+bool Upload(LayeredSurface& surface, const QRect& changed) {
+  Uploads* uploads = UploadsFor(surface, changed);
+  if (uploads) uploads->upload(surface.frame, changed & surface.frame.rect());
+  return uploads != nullptr;
 }
 
 // Owned windows placed in device pixels. The toolkit places a window at its
@@ -500,6 +515,10 @@ void X11WindowSystem::Present(LayeredSurface& surface, const QRect& changed, boo
   if (!FReal || !Upload(surface, changed)) surface.repaintSurface(ToLogical(changed, surface.frame.devicePixelRatio()));
 }
 
+bool X11WindowSystem::ShowsItself(LayeredSurface& surface, const QRect& area) {
+  return FReal && UploadsFor(surface, area) != nullptr;
+}
+
 void X11WindowSystem::Painted(LayeredSurface& surface, const QRegion& region) {
   if (FReal && surface.sideData) static_cast<Uploads*>(surface.sideData)->painted(region);
 }
@@ -587,10 +606,13 @@ void X11WindowSystem::Raise(TForm& form) {
 }
 
 void X11WindowSystem::AttachCompanion(QWidget& companion, LayeredSurface& owner) {
-  // A window of its own that the window manager keeps above its owner.
+  // A window of its own that the window manager keeps above its owner. The
+  // toolkit makes it transient for its parent widget's window when it makes
+  // its native window; asked for that window before then, it would make the
+  // owner's child widgets native windows as well, each painted and flushed
+  // on its own, and clipping what is uploaded to the owner.
   QWidget* ownerWidget = owner.surfaceWidget();
   if (ownerWidget) ownerWidget->winId();
-  companion.winId();
   if (companion.windowHandle() && owner.surfaceWindow())
     companion.windowHandle()->setTransientParent(owner.surfaceWindow());
   if (FReal) DevicePlacement::Instance().attach(&companion, owner.surfaceObject(), companion.pos());

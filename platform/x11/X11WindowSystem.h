@@ -22,6 +22,7 @@ public:
   bool WantsVisiblePixels() const override { return true; }
   void Present(LayeredSurface& surface, const QRect& changed, bool coverageChanged, const QRegion* visible,
                bool carrierShows) override;
+  bool ShowsItself(LayeredSurface& surface, const QRect& area) override;
   void Painted(LayeredSurface& surface, const QRegion& region) override;
   void ApplyShape(LayeredSurface& surface) override;
   bool StartMoveOrSize(LayeredSurface& surface, Qt::Edges edges, QPoint pressScreenPos) override;
