@@ -409,6 +409,27 @@ TEST(LayeredWindowBeforeShow, TheWindowGoesWhereTheProgramPutItInOneStep) {
   EXPECT_EQ(heard, QList<QRect>{QRect(120, 100, 420, 300)}) << "once, with no size or place in between";
 }
 
+// A companion added before the window is shown, as programs do in their
+// constructors, leaves the window's child widgets drawn into its frame: a
+// native window each would be painted and flushed on its own, and would clip
+// what reaches the window.
+TEST(LayeredWindowBeforeShow, ACompanionLeavesTheChildWidgetsAlien) {
+  DiscWindow window;
+  window.resize(300, 200);
+  auto* title = new QLabel(QStringLiteral("Title"), &window);
+  TabStrip* tabs = FlatTabs(&window);
+  tabs->setGeometry(10, 10, 120, 24);
+  auto* playlist = new QListWidget;
+  window.addCompanion(playlist, QMargins(20, 60, 20, 20));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(WaitFor([&] { return playlist->isVisible() && playlist->windowHandle(); }));
+  if (WaylandSide()) GTEST_SKIP() << "a companion is a subsurface there, made from the widget's window at once";
+  EXPECT_FALSE(title->internalWinId()) << "the label";
+  EXPECT_FALSE(tabs->internalWinId()) << "the tab strip";
+  EXPECT_EQ(playlist->windowHandle()->transientParent(), window.windowHandle()) << "the companion belongs to it";
+}
+
 TEST_F(LayeredWindowTest, ItIsATopLevelWindowAsAnyOther) {
   EXPECT_TRUE(window.isWindow());
   EXPECT_EQ(window.window(), &window);

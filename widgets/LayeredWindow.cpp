@@ -1,5 +1,6 @@
 #include "widgets/LayeredWindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
@@ -77,7 +78,7 @@ public:
   // into the frame. Where `toolkitPaints`, the toolkit, painting the window
   // there, shows them; otherwise the window system's side does.
   void compose(QRegion region, bool toolkitPaints = true);
-  // The children's changes gathered since the last event.
+  // The children's changes gathered while the program was busy.
   void showChildChanges();
   // The toolkit paints `region` of the window (or of `child`, in the
   // child's pixels): what of it was not composed in this paint is composed
@@ -117,6 +118,7 @@ public:
   // pixels ready.
   QRegion fresh;
   QRegion childChanges;  // pixels; shown by showChildChanges
+  QMetaObject::Connection waitsToShow;  // showChildChanges before the event loop waits
   std::optional<QRect> toldGeometry;  // as windowGeometryChanged told it last
   QPointer<QWindow> watchedWindow;
   std::vector<std::unique_ptr<Companion>> companions;
@@ -194,10 +196,11 @@ void LayeredWindowPrivate::compose(QRegion region, bool toolkitPaints) {
 }
 
 // A control that steps (a button growing under the pointer) would have the
-// toolkit paint and flush the whole window's store each step, with a round
-// trip to the window system for the store: its changes are composed into the
-// frame and sent by the window system's side instead, once per event, where
-// the side can take them to the window itself.
+// toolkit paint and flush the window's store each step, with a round trip to
+// the window system for the store and an event posted to start the paint:
+// where the window system's side can take the change to the window itself,
+// the changes of all controls are composed into the frame and sent once the
+// program is done with what woke it, before it waits again.
 bool LayeredWindowPrivate::childChanged(QWidget& child, const QRect& rect) {
   if (dying || composing || !child.isVisible() || !q->isVisible() || q->width() <= 0 || q->height() <= 0)
     return false;
@@ -211,19 +214,19 @@ bool LayeredWindowPrivate::childChanged(QWidget& child, const QRect& rect) {
   if (!continuesFrame(device, scale, constant)) return false;
   const QRegion all = childChanges | changed;
   if (!showsChangesItself(ScaledOutwards(all, scale).boundingRect())) return false;
-  const bool scheduled = !childChanges.isEmpty();
   childChanges = all;
-  if (!scheduled) {
-    QPointer<LayeredWindow> alive(q);
-    QMetaObject::invokeMethod(
-        q, [alive] { if (alive && alive->d) alive->d->showChildChanges(); }, Qt::QueuedConnection);
+  if (!waitsToShow) {
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(q->thread()))
+      waitsToShow = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, q, [this] { showChildChanges(); });
+    else
+      return false;
   }
   return true;
 }
 
 void LayeredWindowPrivate::showChildChanges() {
-  const QRegion region = std::exchange(childChanges, QRegion());
-  if (!region.isEmpty()) compose(region, false);
+  if (childChanges.isEmpty()) return;
+  compose(std::exchange(childChanges, QRegion()), false);
 }
 
 void LayeredWindowPrivate::composeFor(const QRegion& region, const QWidget* child) {
