@@ -392,12 +392,13 @@ bool LayeredSurface::presentPainted(const QImage& part, QPoint at, QSize size, c
       auto* out = reinterpret_cast<std::uint32_t*>(frame.scanLine(row)) + r.left();
       MultiplyRun(in, run.data(), r.width(), constant, 0);
       if (same && std::memcmp(run.data(), out, run.size() * 4) == 0) continue;
-      if (!change.coverageChanged)
-        for (int i = 0; i < r.width(); ++i)
-          if (((out[i] >> 24) == 0) != ((run[i] >> 24) == 0)) {
-            change.coverageChanged = true;
-            break;
-          }
+      if (!change.coverageChanged) {
+        // Without an early way out, so that the compiler takes whole
+        // vectors of pixels at a time.
+        bool differs = false;
+        for (int i = 0; i < r.width(); ++i) differs |= (out[i] < 0x01000000u) != (run[i] < 0x01000000u);
+        change.coverageChanged = differs;
+      }
       std::memcpy(out, run.data(), run.size() * 4);
       changed |= QRect(r.left(), row, r.width(), 1);
     }

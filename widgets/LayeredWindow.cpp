@@ -78,6 +78,11 @@ public:
   // into the frame. Where `toolkitPaints`, the toolkit, painting the window
   // there, shows them; otherwise the window system's side does.
   void compose(QRegion region, bool toolkitPaints = true);
+  void paintPictureOn(QPainter& painter);
+  // Whether the picture under `area` (pixels) is kept in underChildren,
+  // painted there now where it was not; false at densities that are not
+  // whole, where the picture is painted each time.
+  bool takePictureUnder(const QRect& area, qreal scale);
   // The children's changes gathered while the program was busy.
   void showChildChanges();
   // The toolkit paints `region` of the window (or of `child`, in the
@@ -118,6 +123,11 @@ public:
   // pixels ready.
   QRegion fresh;
   QRegion childChanges;  // pixels; shown by showChildChanges
+  // The picture under the children whose steps are shown past the toolkit
+  // (pixels, at a whole density): what the program paints there only changes
+  // where the toolkit paints the window, which drops it.
+  QImage underChildren;
+  QRect underChildrenRect;
   QMetaObject::Connection waitsToShow;  // showChildChanges before the event loop waits
   std::optional<QRect> toldGeometry;  // as windowGeometryChanged told it last
   QPointer<QWindow> watchedWindow;
@@ -170,12 +180,11 @@ void LayeredWindowPrivate::compose(QRegion region, bool toolkitPaints) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(QRect(0, 0, w, h), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (!picture.isNull()) {
-      painter.drawImage(QRect(0, 0, w, h), picture);
+    if (!toolkitPaints && takePictureUnder(region.boundingRect(), scale)) {
+      painter.drawImage(underChildrenRect.topLeft(), underChildren);
     } else {
-      painter.save();
-      q->paintPicture(painter);
-      painter.restore();
+      if (toolkitPaints && underChildrenRect.intersects(region.boundingRect())) underChildren = QImage();
+      paintPictureOn(painter);
     }
     // The children over the picture, bottom first, each only under the
     // region; windows of their own are no part of the frame.
@@ -227,6 +236,43 @@ bool LayeredWindowPrivate::childChanged(QWidget& child, const QRect& rect) {
 void LayeredWindowPrivate::showChildChanges() {
   if (childChanges.isEmpty()) return;
   compose(std::exchange(childChanges, QRegion()), false);
+}
+
+void LayeredWindowPrivate::paintPictureOn(QPainter& painter) {
+  if (!picture.isNull()) {
+    painter.drawImage(QRect(0, 0, q->width(), q->height()), picture);
+    return;
+  }
+  painter.save();
+  q->paintPicture(painter);
+  painter.restore();
+}
+
+bool LayeredWindowPrivate::takePictureUnder(const QRect& area, qreal scale) {
+  if (scale != std::round(scale)) return false;
+  if (!underChildren.isNull() && underChildren.devicePixelRatio() == scale && underChildrenRect.contains(area))
+    return true;
+  // Kept for what steps: all of the window's children that hold the area.
+  QRect keep = area;
+  for (QObject* object : q->children())
+    if (auto* child = qobject_cast<QWidget*>(object); child && !child->isWindow() && child->geometry().intersects(area))
+      keep |= child->geometry();
+  if (!underChildren.isNull() && underChildren.devicePixelRatio() == scale) keep |= underChildrenRect;
+  keep &= q->rect();
+  QImage under(keep.size() * static_cast<int>(scale), QImage::Format_ARGB32_Premultiplied);
+  if (under.isNull()) return false;
+  under.setDevicePixelRatio(scale);
+  under.fill(Qt::transparent);
+  QPointer<LayeredWindow> alive(q);
+  {
+    QPainter painter(&under);
+    painter.translate(-keep.topLeft());
+    paintPictureOn(painter);
+  }
+  if (!alive) return false;
+  underChildren = std::move(under);
+  underChildrenRect = keep;
+  return true;
 }
 
 void LayeredWindowPrivate::composeFor(const QRegion& region, const QWidget* child) {
