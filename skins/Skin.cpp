@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QMutex>
 #include <QRawFont>
@@ -31,6 +32,25 @@ QString SkinProblem::toString() const {
   return out;
 }
 
+namespace skins {
+
+namespace {
+Q_LOGGING_CATEGORY(lcSkinPictures, "vy.skins")
+}  // namespace
+
+QImage DecodeLater(const QByteArray& bytes, const QString& name, const QImage& fallback, int density) {
+  QImage image = QImage::fromData(bytes);
+  if (!image.isNull() && image.size() == fallback.size() * density) {
+    image.setDevicePixelRatio(1);
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }
+  qCWarning(lcSkinPictures, "%s cannot be decoded; its picture at a density of 1 is shown enlarged",
+            qPrintable(name));
+  return fallback.scaled(fallback.size() * density, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+}  // namespace skins
+
 namespace {
 
 using skins::limits;
@@ -49,7 +69,11 @@ namespace {
 // Reads the manifest and every file it names, collecting each problem.
 class Loader {
 public:
-  Loader(SkinData& data, skins::SkinFiles& files) : d(data), files_(files) {}
+  // A skin built into the program (a resource path, ':/...') was checked with
+  // the program: its pictures of other densities than 1 are only checked from
+  // their headers, and decoded when first used. Any other skin is decoded
+  // whole, so that every problem shows before it is used.
+  Loader(SkinData& data, skins::SkinFiles& files, bool builtIn) : d(data), files_(files), builtIn_(builtIn) {}
 
   void run() {
     const QString manifest = QLatin1String(skins::kManifest);
@@ -268,19 +292,31 @@ private:
         ok = false;
         continue;
       }
-      QImage image = decode(*bytes, name);
-      if (image.isNull()) {
+      const bool later = builtIn_ && density > 1;
+      QImage image;
+      QSize size;
+      if (later) {
+        QBuffer buffer;
+        buffer.setData(*bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        if (const std::optional<QSize> declared = header(reader, name)) size = *declared;
+      } else {
+        image = decode(*bytes, name);
+        size = image.size();
+      }
+      if (size.isEmpty()) {
         ok = false;
         continue;
       }
-      if (density > 1 && pic.images.contains(1) && image.size() != pic.images[1].size() * density) {
+      if (density > 1 && pic.images.contains(1) && size != pic.images[1].size() * density) {
         problem({}, QStringLiteral("is %1 x %2 pixels; expected %3 times %4 x %5, the size of %6")
-                        .arg(image.width()).arg(image.height()).arg(density)
+                        .arg(size.width()).arg(size.height()).arg(density)
                         .arg(pic.images[1].width()).arg(pic.images[1].height()).arg(file), name);
         ok = false;
         continue;
       }
-      pic.images.insert(density, image);
+      if (!later) pic.images.insert(density, image);
       pic.bytes.insert(density, *bytes);
     }
     if (!ok || !pic.images.contains(1)) {
@@ -290,36 +326,45 @@ private:
     return &*d.files.insert(file, pic);
   }
 
-  QImage decode(const QByteArray& bytes, const QString& name) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+  // The size the picture's header declares, before a single pixel is
+  // decoded; none, with the problem told, for a picture that is not one or
+  // would be too large.
+  std::optional<QSize> header(QImageReader& reader, const QString& name) {
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
     if (format != "png" && format != "jpeg") {
       problem({}, QStringLiteral("is not a PNG or JPEG picture"), name);
-      return {};
+      return std::nullopt;
     }
-    // The size the header declares, before a single pixel is decoded.
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty()) {
       problem({}, QStringLiteral("has no readable size; expected a %1 picture").arg(QString::fromLatin1(format).toUpper()), name);
-      return {};
+      return std::nullopt;
     }
     if (declared.width() > kMaxSide || declared.height() > kMaxSide ||
         qint64(declared.width()) * declared.height() > kMaxPixels) {
       problem({}, QStringLiteral("declares %1 x %2 pixels; expected at most %3 pixels a side and %4 million in all")
                       .arg(declared.width()).arg(declared.height()).arg(kMaxSide).arg(kMaxPixels >> 20), name);
-      return {};
+      return std::nullopt;
     }
+    return declared;
+  }
+
+  QImage decode(const QByteArray& bytes, const QString& name) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const std::optional<QSize> declared = header(reader, name);
+    if (!declared) return {};
+    const QByteArray format = reader.format();
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
       problem({}, QStringLiteral("cannot be decoded (%1); expected a whole %2 picture")
                       .arg(reader.errorString(), QString::fromLatin1(format).toUpper()), name);
       return {};
     }
-    if (image.size() != declared) {
+    if (image.size() != *declared) {
       problem({}, QStringLiteral("decodes to another size than it declares"), name);
       return {};
     }
@@ -437,6 +482,7 @@ private:
 
   SkinData& d;
   skins::SkinFiles& files_;
+  bool builtIn_;
   QSet<QString> failed_;
 };
 
@@ -451,7 +497,7 @@ Skin Skin::load(const QString& path) {
   auto data = std::make_shared<SkinData>();
   data->path = path;
   std::unique_ptr<skins::SkinFiles> files = skins::SkinFiles::open(path, data->problems);
-  if (files) Loader(*data, *files).run();
+  if (files) Loader(*data, *files, path.startsWith(u':')).run();
   if (!data->problems.isEmpty()) {
     // Nothing of a skin with a problem is kept: it cannot be half applied.
     auto failed = std::make_shared<SkinData>();

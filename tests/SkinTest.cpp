@@ -525,5 +525,26 @@ TEST_F(SkinTest, TheBuiltInSkinOfTheDemoHoldsItsEmbeddedPicturesPixelForPixel) {
   EXPECT_EQ(buttons->SizePercentUnselected, 50);
 }
 
+// A skin built into the program decodes its denser pictures when they are
+// first asked for: the very pixels of its files, at every density.
+TEST_F(SkinTest, TheBuiltInSkinGivesItsDenserPicturesAsItsFilesHoldThem) {
+  const Skin skin = Skin::load(":/vy");
+  ASSERT_TRUE(skin.isValid());
+  for (int density : {1, 2, 3}) {
+    SCOPED_TRACE(density);
+    const QString suffix = density == 1 ? QString() : QStringLiteral("@%1x").arg(density);
+    const QImage logo = skin.picture("logo", density);
+    EXPECT_EQ(logo.devicePixelRatio(), density);
+    EXPECT_EQ(logo.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+              QImage(":/vy/logo" + suffix + ".png").convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    const auto buttons = skin.buttonStrip("window", density);
+    ASSERT_TRUE(buttons);
+    const QImage strip = QImage(":/vy/buttons_hover" + suffix + ".png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(buttons->hover.isEmpty());
+    const QImage first = buttons->hover.first();
+    EXPECT_EQ(first.convertToFormat(QImage::Format_ARGB32_Premultiplied), strip.copy(0, 0, first.width(), first.height()));
+  }
+}
+
 }  // namespace
 }  // namespace vy

@@ -19,9 +19,15 @@ namespace skins {
 
 struct PictureData {
   QString file;
-  QMap<int, QImage> images;  // by density; 1 is always there
-  QMap<int, QByteArray> bytes;
+  // By density, as decoded: 1 always; the others at load, or at their first
+  // use where the skin is built into the program.
+  mutable QMap<int, QImage> images;
+  QMap<int, QByteArray> bytes;  // by density, every one the skin has
 };
+
+// A picture decoded from `bytes` at its first use, premultiplied; where that
+// fails (said once on the console), `fallback` scaled by `density`.
+QImage DecodeLater(const QByteArray& bytes, const QString& name, const QImage& fallback, int density);
 
 struct FontSpec {
   QString family = QStringLiteral("Tahoma");
@@ -106,7 +112,7 @@ struct SkinData {
       if (n.isEmpty()) continue;
       const auto it = files.constFind(n);
       if (it == files.constEnd()) return {1};
-      out.removeIf([&](int d) { return !it->images.contains(d); });
+      out.removeIf([&](int d) { return !it->bytes.contains(d); });
     }
     return out;
   }
@@ -116,7 +122,12 @@ struct SkinData {
                            files.value(file).bytes.value(density), density};
   }
   QImage image(const QString& file, int density) const {
-    QImage img = files.value(file).images.value(density);
+    const auto it = files.constFind(file);
+    if (it == files.constEnd()) return {};
+    if (!it->images.contains(density) && it->bytes.contains(density))
+      it->images.insert(density, skins::DecodeLater(it->bytes.value(density), skins::densityName(file, density),
+                                                    it->images.value(1), density));
+    QImage img = it->images.value(density);
     img.setDevicePixelRatio(density);
     return img;
   }
