@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,6 +46,48 @@ QRect Dragged(const QRect& start, Qt::Edges edges, QPoint delta, Constrain const
 }
 
 bool MovedOnServer(QWindow* window, bool shown, const QRect& now, const QRect& at);
+xcb_connection_t* Connection();
+std::vector<xcb_window_t> CompanionsMovedOnServer(QObject* owner);
+
+// The companions' notifications of their moves, held back while their owner
+// is dragged: at every step each would have the toolkit ask the X server for
+// the window's frame, a round trip that costs a step more than the move. The
+// last one of each is told to its window when the drag ends.
+class HeldCompanionMoves : public QAbstractNativeEventFilter {
+public:
+  explicit HeldCompanionMoves(std::vector<xcb_window_t> windows) : FWindows(std::move(windows)) {
+    qApp->installNativeEventFilter(this);
+  }
+  ~HeldCompanionMoves() override {
+    qApp->removeNativeEventFilter(this);
+    xcb_connection_t* c = Connection();
+    if (!c || FHeld.empty()) return;
+    for (auto& [window, e] : FHeld) {
+      // Told as the window manager tells a move: in the root's coordinates.
+      e.response_type = XCB_CONFIGURE_NOTIFY;
+      xcb_send_event(c, false, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&e));
+    }
+    xcb_flush(c);
+  }
+  HeldCompanionMoves(const HeldCompanionMoves&) = delete;
+  HeldCompanionMoves& operator=(const HeldCompanionMoves&) = delete;
+
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* e = static_cast<const xcb_generic_event_t*>(message);
+    if ((e->response_type & 0x7F) != XCB_CONFIGURE_NOTIFY) return false;
+    const auto* notify = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+    if (notify->event != notify->window ||
+        std::find(FWindows.begin(), FWindows.end(), notify->window) == FWindows.end())
+      return false;
+    FHeld.insert_or_assign(notify->window, *notify);
+    return true;
+  }
+
+private:
+  std::vector<xcb_window_t> FWindows;
+  std::map<xcb_window_t, xcb_configure_notify_event_t> FHeld;
+};
 
 // The interactive move or sizing of a window, from the press that starts it
 // to the release of the mouse button: the window follows the pointer, and its
@@ -62,6 +105,10 @@ public:
     // Measured from where the press landed: on a busy machine the pointer
     // may have moved on by the time the press is handled.
     FStart = FSurface.surfaceGeometry();
+    if (!FEdges) {
+      std::vector<xcb_window_t> companions = CompanionsMovedOnServer(FCarrier);
+      if (!companions.empty()) FHeld = std::make_unique<HeldCompanionMoves>(std::move(companions));
+    }
     qApp->installEventFilter(this);
     FSurface.grabSurfacePointer(true);
     return true;
@@ -70,6 +117,7 @@ public:
   void finish() {
     if (FFinished) return;
     FFinished = true;
+    FHeld.reset();
     qApp->removeEventFilter(this);
     if (FCarrier) FSurface.grabSurfacePointer(false);
     deleteLater();
@@ -121,6 +169,7 @@ private:
   QPoint FStartCursor;
   QRect FStart;
   std::optional<QRect> FAsked;
+  std::unique_ptr<HeldCompanionMoves> FHeld;  // while moving
   bool FFinished = false;
 };
 QPointer<InteractiveDrag>& CurrentDrag() {
@@ -332,6 +381,16 @@ public:
     }
   }
 
+  // The shown windows that belong to `owner` and are moved on the X server
+  // with it (at a density of 1).
+  std::vector<xcb_window_t> movedOnServerWith(QObject* owner) const {
+    std::vector<xcb_window_t> out;
+    for (const Pair& p : FPairs)
+      if (p.owner == owner && p.owned && Visible(p.owned) && Scale(p.owned) == 1 && Scale(owner) == 1)
+        if (const xcb_window_t id = Id(p.owned)) out.push_back(id);
+    return out;
+  }
+
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* e = static_cast<const xcb_generic_event_t*>(message);
@@ -432,6 +491,10 @@ private:
   bool FInstalled = false;
   bool FScheduled = false;
 };
+
+std::vector<xcb_window_t> CompanionsMovedOnServer(QObject* owner) {
+  return DevicePlacement::Instance().movedOnServerWith(owner);
+}
 
 // Keeps a companion at its place: moved or sized by someone else (a window
 // manager's late answer to an earlier request), it goes back, once for each
