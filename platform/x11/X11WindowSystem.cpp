@@ -55,14 +55,18 @@ std::vector<xcb_window_t> CompanionsMovedOnServer(QObject* owner);
 // last one of each is told to its window when the drag ends.
 class HeldCompanionMoves : public QAbstractNativeEventFilter {
 public:
-  explicit HeldCompanionMoves(std::vector<xcb_window_t> windows) : FWindows(std::move(windows)) {
+  HeldCompanionMoves(QObject* owner, std::vector<xcb_window_t> windows) : FOwner(owner), FWindows(std::move(windows)) {
     qApp->installNativeEventFilter(this);
   }
   ~HeldCompanionMoves() override {
     qApp->removeNativeEventFilter(this);
     xcb_connection_t* c = Connection();
-    if (!c || FHeld.empty()) return;
+    if (!c || FHeld.empty() || !FOwner) return;
+    // Only to windows that are still there and shown; one shown later is
+    // placed anew by the program then.
+    const std::vector<xcb_window_t> still = CompanionsMovedOnServer(FOwner);
     for (auto& [window, e] : FHeld) {
+      if (std::find(still.begin(), still.end(), window) == still.end()) continue;
       // Told as the window manager tells a move: in the root's coordinates.
       e.response_type = XCB_CONFIGURE_NOTIFY;
       xcb_send_event(c, false, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, reinterpret_cast<const char*>(&e));
@@ -85,6 +89,7 @@ public:
   }
 
 private:
+  QPointer<QObject> FOwner;
   std::vector<xcb_window_t> FWindows;
   std::map<xcb_window_t, xcb_configure_notify_event_t> FHeld;
 };
@@ -107,7 +112,7 @@ public:
     FStart = FSurface.surfaceGeometry();
     if (!FEdges) {
       std::vector<xcb_window_t> companions = CompanionsMovedOnServer(FCarrier);
-      if (!companions.empty()) FHeld = std::make_unique<HeldCompanionMoves>(std::move(companions));
+      if (!companions.empty()) FHeld = std::make_unique<HeldCompanionMoves>(FCarrier, std::move(companions));
     }
     qApp->installEventFilter(this);
     FSurface.grabSurfacePointer(true);
