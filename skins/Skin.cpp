@@ -34,18 +34,19 @@ QString SkinProblem::toString() const {
 
 namespace skins {
 
-namespace {
-Q_LOGGING_CATEGORY(lcSkinPictures, "vy.skins")
-}  // namespace
+Q_LOGGING_CATEGORY(lcSkins, "vy.skins")
+
+// A decoded picture as the skin keeps it: premultiplied, its pixels taken
+// one for one.
+static QImage Kept(QImage image) {
+  image.setDevicePixelRatio(1);
+  return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 QImage DecodeLater(const QByteArray& bytes, const QString& name, const QImage& fallback, int density) {
-  QImage image = QImage::fromData(bytes);
-  if (!image.isNull() && image.size() == fallback.size() * density) {
-    image.setDevicePixelRatio(1);
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  }
-  qCWarning(lcSkinPictures, "%s cannot be decoded; its picture at a density of 1 is shown enlarged",
-            qPrintable(name));
+  const QImage image = QImage::fromData(bytes);
+  if (!image.isNull() && image.size() == fallback.size() * density) return Kept(image);
+  qCWarning(lcSkins, "%s cannot be decoded; its picture at a density of 1 is shown enlarged", qPrintable(name));
   return fallback.scaled(fallback.size() * density, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
@@ -294,17 +295,7 @@ private:
       }
       const bool later = builtIn_ && density > 1;
       QImage image;
-      QSize size;
-      if (later) {
-        QBuffer buffer;
-        buffer.setData(*bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer);
-        if (const std::optional<QSize> declared = header(reader, name)) size = *declared;
-      } else {
-        image = decode(*bytes, name);
-        size = image.size();
-      }
+      const QSize size = read(*bytes, name, later ? nullptr : &image);
       if (size.isEmpty()) {
         ok = false;
         continue;
@@ -326,50 +317,45 @@ private:
     return &*d.files.insert(file, pic);
   }
 
-  // The size the picture's header declares, before a single pixel is
-  // decoded; none, with the problem told, for a picture that is not one or
-  // would be too large.
-  std::optional<QSize> header(QImageReader& reader, const QString& name) {
+  // Checks a picture from its header, before a single pixel is decoded,
+  // and decodes it into `image` unless that is null. Its size; empty, with
+  // the problem told, for a picture that is not one, would be too large or
+  // does not decode whole.
+  QSize read(const QByteArray& bytes, const QString& name, QImage* image) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
     if (format != "png" && format != "jpeg") {
       problem({}, QStringLiteral("is not a PNG or JPEG picture"), name);
-      return std::nullopt;
+      return {};
     }
     const QSize declared = reader.size();
     if (!declared.isValid() || declared.isEmpty()) {
       problem({}, QStringLiteral("has no readable size; expected a %1 picture").arg(QString::fromLatin1(format).toUpper()), name);
-      return std::nullopt;
+      return {};
     }
     if (declared.width() > kMaxSide || declared.height() > kMaxSide ||
         qint64(declared.width()) * declared.height() > kMaxPixels) {
       problem({}, QStringLiteral("declares %1 x %2 pixels; expected at most %3 pixels a side and %4 million in all")
                       .arg(declared.width()).arg(declared.height()).arg(kMaxSide).arg(kMaxPixels >> 20), name);
-      return std::nullopt;
+      return {};
     }
-    return declared;
-  }
-
-  QImage decode(const QByteArray& bytes, const QString& name) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const std::optional<QSize> declared = header(reader, name);
-    if (!declared) return {};
-    const QByteArray format = reader.format();
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) {
+    if (!image) return declared;
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull()) {
       problem({}, QStringLiteral("cannot be decoded (%1); expected a whole %2 picture")
                       .arg(reader.errorString(), QString::fromLatin1(format).toUpper()), name);
       return {};
     }
-    if (image.size() != *declared) {
+    if (decoded.size() != declared) {
       problem({}, QStringLiteral("decodes to another size than it declares"), name);
       return {};
     }
-    image.setDevicePixelRatio(1);
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    *image = skins::Kept(std::move(decoded));
+    return declared;
   }
 
   void tabStrip(const QString& name, const QJsonValue& v) {

@@ -4,10 +4,12 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include "skins/internal/SkinData.h"
+
 namespace vy {
 
 namespace {
-Q_LOGGING_CATEGORY(lcSkins, "vy.skins")
+using skins::lcSkins;
 
 // Long enough for an editor's save (write, rename) to finish, short enough
 // that a change shows well within half a second.

@@ -78,6 +78,14 @@ public:
   // into the frame. Where `toolkitPaints`, the toolkit, painting the window
   // there, shows them; otherwise the window system's side does.
   void compose(QRegion region, bool toolkitPaints = true);
+  // The frame the window's size, density and opacity call for: its density,
+  // its size in device pixels and the constant alpha applied to it.
+  struct FrameFormat {
+    qreal scale;
+    QSize device;
+    std::uint32_t constant;
+  };
+  FrameFormat frameFormat() const;
   void paintPictureOn(QPainter& painter);
   // Whether the picture under `area` (pixels) is kept in underChildren,
   // painted there now where it was not; false at densities that are not
@@ -134,12 +142,18 @@ public:
   std::vector<std::unique_ptr<Companion>> companions;
 };
 
+LayeredWindowPrivate::FrameFormat LayeredWindowPrivate::frameFormat() const {
+  const qreal scale = q->devicePixelRatioF();
+  return {scale,
+          QSize(static_cast<int>(std::ceil(q->width() * scale - 1e-9)),
+                static_cast<int>(std::ceil(q->height() * scale - 1e-9))),
+          static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255))};
+}
+
 void LayeredWindowPrivate::compose(QRegion region, bool toolkitPaints) {
   const int w = q->width(), h = q->height();
   if (dying || w <= 0 || h <= 0) return;
-  const qreal scale = q->devicePixelRatioF();
-  const QSize device(static_cast<int>(std::ceil(w * scale - 1e-9)), static_cast<int>(std::ceil(h * scale - 1e-9)));
-  const auto constant = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+  const auto [scale, device, constant] = frameFormat();
   // A frame of a new size, density or opacity is composed whole.
   if (!continuesFrame(device, scale, constant)) region = QRect(0, 0, w, h);
   region &= QRect(0, 0, w, h);
@@ -215,21 +229,17 @@ bool LayeredWindowPrivate::childChanged(QWidget& child, const QRect& rect) {
     return false;
   const QRegion changed = QRect(child.mapTo(q, rect.topLeft()), rect.size()) & q->rect();
   if (changed.isEmpty()) return true;
-  const qreal scale = q->devicePixelRatioF();
-  const QSize device(static_cast<int>(std::ceil(q->width() * scale - 1e-9)),
-                     static_cast<int>(std::ceil(q->height() * scale - 1e-9)));
-  const auto constant = static_cast<std::uint32_t>(std::lround(std::clamp(opacity, 0.0, 1.0) * 255));
+  const auto [scale, device, constant] = frameFormat();
   // A new frame is the toolkit's to paint whole.
   if (!continuesFrame(device, scale, constant)) return false;
   const QRegion all = childChanges | changed;
   if (!showsChangesItself(ScaledOutwards(all, scale).boundingRect())) return false;
-  childChanges = all;
   if (!waitsToShow) {
-    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(q->thread()))
-      waitsToShow = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, q, [this] { showChildChanges(); });
-    else
-      return false;
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(q->thread());
+    if (!loop) return false;
+    waitsToShow = QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, q, [this] { showChildChanges(); });
   }
+  childChanges = all;
   return true;
 }
 

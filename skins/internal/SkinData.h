@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QSize>
 #include <QString>
@@ -16,6 +17,8 @@
 namespace vy {
 
 namespace skins {
+
+Q_DECLARE_LOGGING_CATEGORY(lcSkins)
 
 struct PictureData {
   QString file;
