@@ -381,29 +381,42 @@ bool LayeredSurface::presentPainted(const QImage& part, QPoint at, QSize size, c
   std::optional<VisibleRows> visible;
   const bool whole = area == QRegion(0, 0, size.width(), size.height());
   if (!same && whole && WindowSystem::Current().WantsVisiblePixels()) visible.emplace();
-  // Each run is made in a row of its own first: only runs that differ from
-  // the frame shown count as changed.
+  // Under a constant alpha each run is made in a row of its own first; at
+  // full opacity the painted pixels are the frame's as they are. Only runs
+  // that differ from the frame shown count as changed.
   std::vector<std::uint32_t> run;
-  QRect changed;
+  int left = size.width(), right = -1, top = size.height(), bottom = -1;
+  uchar* frameBits = frame.bits();
+  const qsizetype frameStride = frame.bytesPerLine();
+  const uchar* partBits = part.constBits();
+  const qsizetype partStride = part.bytesPerLine();
   for (const QRect& r : area) {
-    run.resize(static_cast<size_t>(r.width()));
+    const auto bytes = static_cast<size_t>(r.width()) * 4;
+    if (constant != 255) run.resize(static_cast<size_t>(r.width()));
     for (int row = r.top(); row <= r.bottom(); ++row) {
-      const auto* in = reinterpret_cast<const std::uint32_t*>(part.constScanLine(row - at.y())) + (r.left() - at.x());
-      auto* out = reinterpret_cast<std::uint32_t*>(frame.scanLine(row)) + r.left();
-      MultiplyRun(in, run.data(), r.width(), constant, 0);
-      if (same && std::memcmp(run.data(), out, run.size() * 4) == 0) continue;
+      const auto* in = reinterpret_cast<const std::uint32_t*>(partBits + (row - at.y()) * partStride) + (r.left() - at.x());
+      auto* out = reinterpret_cast<std::uint32_t*>(frameBits + row * frameStride) + r.left();
+      if (constant != 255) {
+        MultiplyRun(in, run.data(), r.width(), constant, 0);
+        in = run.data();
+      }
+      if (same && std::memcmp(in, out, bytes) == 0) continue;
       if (!change.coverageChanged) {
         // Without an early way out, so that the compiler takes whole
         // vectors of pixels at a time.
         bool differs = false;
-        for (int i = 0; i < r.width(); ++i) differs |= (out[i] < 0x01000000u) != (run[i] < 0x01000000u);
+        for (int i = 0; i < r.width(); ++i) differs |= (out[i] < 0x01000000u) != (in[i] < 0x01000000u);
         change.coverageChanged = differs;
       }
-      std::memcpy(out, run.data(), run.size() * 4);
-      changed |= QRect(r.left(), row, r.width(), 1);
+      std::memcpy(out, in, bytes);
+      left = std::min(left, r.left());
+      right = std::max(right, r.right());
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
     }
   }
-  if (changed.isEmpty()) return true;
+  if (right < 0) return true;
+  const QRect changed(QPoint(left, top), QPoint(right, bottom));
   if (visible) {
     for (int row = 0; row < size.height(); ++row)
       visible->add(reinterpret_cast<const std::uint32_t*>(frame.constScanLine(row)), size.width(), row);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <QPainter>
+
 #include "TestSupport.h"
 #include "controls/VYGDI.h"
 
@@ -97,6 +99,69 @@ TEST(CanvasTransform, HalfScaleDrawsA48ImageAs24PixelsAtTheOffset) {
 
   list->Draw(b->Canvas(), 0, 0, 0, true);  // after the reset: natural size at 0,0
   EXPECT_EQ(b->Pixel(47, 47), Opaque(0x0000FF));
+}
+
+// Zoomed pictures are scaled once and kept; what reaches the canvas must be
+// what scaling the picture straight onto it gives, at every step of a zoom,
+// at one and two device pixels a pixel, over pixels of any alpha.
+TEST(CanvasTransform, AZoomedPictureGivesThePixelsOfScalingItStraightOntoTheCanvas) {
+  // A picture with soft edges and colours of every alpha.
+  auto picture = MakeBitmap(40, 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const int d = std::abs(x - 20) + std::abs(y - 20);
+      const std::uint32_t a = d >= 28 ? 0 : static_cast<std::uint32_t>(255 - d * 9);
+      picture->SetPixel(x, y, a << 24 | (a * x / 40) << 16 | (a * y / 40) << 8 | a / 2);
+    }
+  auto background = [](int w, int h, double scale) {
+    auto b = std::make_unique<TBitmap>(w, h);
+    b->SetScale(scale);
+    for (int y = 0; y < b->PixelHeight(); ++y)
+      for (int x = 0; x < b->PixelWidth(); ++x) {
+        const std::uint32_t a = static_cast<std::uint32_t>(x * 7 + y * 3) % 256;
+        b->ScanLine(y)[x] = a << 24 | (a * 3 / 4) << 16 | (a / 3) << 8 | a / 5;
+      }
+    return b;
+  };
+  for (const double density : {1.0, 2.0}) {
+    TComponent owner(nullptr);
+    auto* list = new TImageList(&owner);
+    list->SetSize(40, 40);
+    ASSERT_EQ(list->Add(*picture), 0);
+    for (const double zoom : {0.5, 0.575, 0.65, 0.8, 0.83, 0.86, 0.89, 0.92, 0.95, 0.98}) {
+      SCOPED_TRACE(testing::Message() << "density " << density << ", zoom " << zoom);
+      // Twice, the second from what was kept.
+      for (int pass = 0; pass < 2; ++pass) {
+        auto drawn = background(60, 50, density);
+        SetCanvasTransform(*drawn->Canvas(), zoom, 0, 7, 3);
+        list->Draw(drawn->Canvas(), 0, 0, 0, true);
+        ResetCanvasTransform(*drawn->Canvas());
+
+        auto expected = background(60, 50, density);
+        QImage target(reinterpret_cast<uchar*>(expected->ScanLine(0)), expected->PixelWidth(),
+                      expected->PixelHeight(), QImage::Format_ARGB32_Premultiplied);
+        QImage source(reinterpret_cast<const uchar*>(picture->ScanLine(0)), 40, 40,
+                      QImage::Format_ARGB32_Premultiplied);
+        {
+          QPainter p(&target);
+          p.setRenderHint(QPainter::SmoothPixmapTransform);
+          p.setTransform(QTransform(zoom, 0, 0, zoom, 7, 3) * QTransform::fromScale(density, density));
+          p.drawImage(QPoint(0, 0), source);
+        }
+        int differ = 0;
+        for (int y = 0; y < drawn->PixelHeight(); ++y)
+          for (int x = 0; x < drawn->PixelWidth(); ++x) differ += drawn->Pixel(x, y) != expected->Pixel(x, y);
+        EXPECT_EQ(differ, 0) << "pass " << pass;
+      }
+    }
+    // A list filled anew draws its new pictures, not the ones kept.
+    list->Clear();
+    ASSERT_EQ(list->Add(*MakeBitmap(40, 40, Opaque(0x00FF00))), 0);
+    auto drawn = background(60, 50, density);
+    SetCanvasTransform(*drawn->Canvas(), 0.8, 0, 7, 3);
+    list->Draw(drawn->Canvas(), 0, 0, 0, true);
+    EXPECT_EQ(drawn->Pixel(static_cast<int>(20 * density), static_cast<int>(20 * density)), Opaque(0x00FF00));
+  }
 }
 
 namespace {
