@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <vy/widgets/LayeredWindow.h>
 #include <vy/widgets/RolloverStrip.h>
 #include <vy/widgets/TabStrip.h>
@@ -493,10 +495,21 @@ TEST_F(LayeredWindowTest, ACompanionsTitleIsItsWindows) {
 TEST_F(LayeredWindowTest, ClosingHidesTheWindowAndItsCompanions) {
   auto* playlist = new QListWidget;
   window.addCompanion(playlist, QPoint(10, 10), QSize(100, 60));
+  auto* button = new QWidget(&window);
+  button->setGeometry(10, 10, 40, 20);
+  button->setToolTip(QStringLiteral("Close"));
+  button->show();
   settle();
   EXPECT_TRUE(window.close());
   EXPECT_FALSE(window.isVisible());
   EXPECT_FALSE(playlist->isVisible());
+  // The toolkit's request for the tip of the control the pointer rested on
+  // comes after the window closed: no tip shows, which would count as an
+  // open window that keeps the program from ending.
+  QHelpEvent request(QEvent::ToolTip, QPoint(5, 5), window.mapToGlobal(QPoint(15, 15)));
+  QCoreApplication::sendEvent(button, &request);
+  EXPECT_FALSE(QToolTip::isVisible());
+  QToolTip::hideText();
 }
 
 TEST_F(LayeredWindowTest, TheFrameIsComposedInDevicePixels) {

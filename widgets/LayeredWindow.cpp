@@ -688,6 +688,16 @@ bool LayeredWindow::event(QEvent* e) {
 
 bool LayeredWindow::eventFilter(QObject* watched, QEvent* e) {
   if (!d || d->dying) return false;
+  // The toolkit asks for a tool tip a moment after the pointer rests, and
+  // the window may have closed in that moment. A widget that is not on the
+  // screen shows none: on Wayland a tip with no window on the screen to hang
+  // from never shows, and yet counts as an open window, which keeps the
+  // program from ending when its last window closes.
+  if (e->type() == QEvent::ToolTip)
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isVisible()) {
+      e->ignore();
+      return true;
+    }
   if (watched == d->watchedWindow) {
     // The native window goes (new window flags make a new one): companions
     // that are parts of it leave it first, or they would go with it.

@@ -295,6 +295,24 @@ check_transport() {
   else fail "${RUN:+$RUN: }clicks on previous, play and next: the program hears each once" "heard: ${got:-nothing}"; fi
 }
 
+# waiting_in PID: where a program that should have ended waits: each
+# thread's name, state, kernel wait channel and system call, and the last
+# lines the program wrote to its error output; nothing once it has ended.
+waiting_in() {
+  local task name state wchan call
+  alive "$1" || return 0
+  printf '; its threads:'
+  for task in /proc/"$1"/task/*; do
+    # The state follows the name, which may hold spaces and parentheses.
+    name=$(cat "$task/comm" 2>/dev/null) state=$(cat "$task/stat" 2>/dev/null)
+    state=${state##*) } state=${state%% *}
+    wchan=$(cat "$task/wchan" 2>/dev/null) call=$(cut -d' ' -f1 "$task/syscall" 2>/dev/null)
+    printf ' [%s %s %s syscall %s]' "$name" "$state" "${wchan:-?}" "${call:-?}"
+  done
+  [ -s "${PROGRAM_LOG:-}" ] && printf "; it said: %s" "$(tail -n 5 "$PROGRAM_LOG" | tr "\\n" " ")"
+  return 0
+}
+
 # check_close: a click on the close button: the program hears it and ends
 # with status 0, its panel and playlist gone from the screen.
 check_close() {
@@ -310,7 +328,7 @@ check_close() {
     pass "${RUN:+$RUN: }a click on the close button ends the program with status 0, its windows gone"
   else
     fail "${RUN:+$RUN: }a click on the close button ends the program with status 0, its windows gone" \
-      "status $status, last heard: $(clicks | tail -n1); on the screen: ${seen:-nothing}"
+      "status $status, last heard: $(clicks | tail -n1); on the screen: ${seen:-nothing}$(waiting_in "$APP_PID")"
     stop "$APP_PID"
   fi
   APP_PID=''

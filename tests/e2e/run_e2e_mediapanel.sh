@@ -41,7 +41,7 @@ if ! PROG=$("$HERE/../example/build.sh" "$BUILD" "$WORK" "$EXAMPLE"); then
 fi
 
 DPR=1
-OUT="$WORK/out.log"
+OUT="$WORK/out.log" PROGRAM_LOG="$WORK/console.log"
 UNDERLAY_PID='' XEV_PID=''
 trap 'stop "$UNDERLAY_PID"; stop "$XEV_PID"; cleanup' EXIT
 park() { xdotool mousemove --sync $((SW - 1)) $((SH - 1)); }

@@ -67,7 +67,7 @@ placed_as() {
   [[ "$(last_geometry)" =~ ^-?[0-9]+\ -?[0-9]+\ $3\ $4\ playlist\ $((x + 40))\ $((y + 124))\ $(($3 - 80))\ $(($4 - 152))$ ]]
 }
 
-OUT="$WORK/out.log"
+OUT="$WORK/out.log" PROGRAM_LOG="$WORK/vydemo.log"
 "${WAYLAND_CLIENT[@]}" QT_WAYLAND_DISABLE_WINDOWDECORATION=1 FONTCONFIG_FILE="$HERE/../fonts-without-tahoma.conf" \
   "$PROG" >"$OUT" 2>"$WORK/vydemo.log" &
 APP_PID=$! APP_STATUS=''
