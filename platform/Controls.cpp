@@ -226,6 +226,13 @@ bool ControlWidget::event(QEvent* e) {
   // Before the toolkit moves the focus on Tab, which may leave it where it
   // is (a window with one stop) and so tell nobody.
   if (e->type() == QEvent::KeyPress) NoteKeyboardUse(window());
+  // The tip the toolkit asks for a moment after the pointer rested comes
+  // too late for a control whose window has closed since: on Wayland it
+  // would count as an open window with nothing on the screen.
+  if (e->type() == QEvent::ToolTip && !isVisible()) {
+    e->ignore();
+    return true;
+  }
   return QWidget::event(e);
 }
 

@@ -6,11 +6,13 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <vy/widgets/RolloverStrip.h>
 #include <vy/widgets/TabStrip.h>
@@ -943,6 +945,15 @@ TEST_F(TabsByIndexTest, TheToolTipFollowsTheTabUnderThePointer) {
     ASSERT_NE(under, nullptr);
     EXPECT_EQ(under->toolTip(), strip->tabToolTip(i));
   }
+  // The toolkit asks for the tip a moment after the pointer rested; when the
+  // window has closed in that moment, no tip shows.
+  QWidget* under = strip->childAt(strip->tabRect(2).center());
+  ASSERT_NE(under, nullptr);
+  face.top.close();
+  QHelpEvent request(QEvent::ToolTip, strip->tabRect(2).center(), QPoint(100, 100));
+  QCoreApplication::sendEvent(under, &request);
+  EXPECT_FALSE(QToolTip::isVisible());
+  QToolTip::hideText();
 }
 
 TEST(TabStripSkinPropertyTest, TheSkinFromASourceAndAPieceWidthInEitherOrderIsTheSkinSet) {
