@@ -66,67 +66,65 @@ void FillPixels(QImage& image, const QRect& box, uint32_t value) {
   }
 }
 
-// Small pictures stretched to the same size again and again (a skin's middle
-// piece, every frame) are scaled once: the scaled pixels are kept with a copy
-// of the picture they came from, and drawn unscaled while the picture's
-// pixels stay the same. Drawing them gives the same pixels as scaling anew.
+// Small pictures scaled to the same sizes again and again (a skin's middle
+// piece every frame, a button's picture at each step of its zoom) are scaled
+// once: the scaled pixels are kept with a copy of the picture they came from,
+// and drawn unscaled while the picture's pixels stay the same. Scaled onto a
+// transparent image with the painter's own filter, they give the same pixels
+// as scaling anew.
 class ScaledImageCache {
 public:
-  // The picture `image` scaled to `target` on `p`, when that can be kept;
-  // null when it is to be drawn scaled as usual.
-  const QImage* find(QPainter& p, const QRect& target, const QImage& image) {
-    // Only for small pictures, and where the target falls on whole device
-    // pixels at the picture's own density.
-    if (static_cast<qint64>(image.width()) * image.height() > kMaxSourcePixels ||
-        image.format() != QImage::Format_ARGB32_Premultiplied)
-      return nullptr;
-    const QTransform& device = p.deviceTransform();
-    if (device.type() > QTransform::TxScale) return nullptr;
-    const QRectF mapped = device.mapRect(QRectF(target));
-    const QRect whole = mapped.toRect();
-    if (QRectF(whole) != mapped || whole.isEmpty() ||
-        static_cast<qint64>(whole.width()) * whole.height() > kMaxScaledPixels)
-      return nullptr;
-    const double density = device.m11();
-    if (device.m22() != density) return nullptr;
-    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+  // The picture `image` scaled by `sx` x `sy` into `size` device pixels.
+  const QImage* find(const QImage& image, double sx, double sy, QSize size, bool smooth) {
     for (Entry& e : FEntries)
-      if (e.size == whole.size() && e.density == density && e.smooth == smooth && e.source.size() == image.size() &&
-          SamePixels(e.source, image)) {
+      if (e.sx == sx && e.sy == sy && e.smooth == smooth && e.scaled.size() == size &&
+          e.source.size() == image.size() && SamePixels(e.source, image)) {
         e.lastUse = ++FClock;
         return &e.scaled;
       }
-    Entry& e = slot();
-    e.source = image.copy();
-    e.size = whole.size();
-    e.density = density;
-    e.scaled = QImage(whole.size(), QImage::Format_ARGB32_Premultiplied);
+    const qint64 bytes = (qint64{size.width()} * size.height() + qint64{image.width()} * image.height()) * 4;
+    if (bytes > kMaxBytes) return nullptr;
+    while (!FEntries.empty() && FBytes + bytes > kMaxBytes) {
+      auto oldest = std::min_element(FEntries.begin(), FEntries.end(),
+                                     [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+      FBytes -= oldest->bytes;
+      FEntries.erase(oldest);
+    }
+    Entry e;
+    e.scaled = QImage(size, QImage::Format_ARGB32_Premultiplied);
     if (e.scaled.isNull()) return nullptr;
     e.scaled.fill(0);
     {
       QPainter scaler(&e.scaled);
       scaler.setCompositionMode(QPainter::CompositionMode_Source);
       scaler.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+      scaler.setTransform(QTransform::fromScale(sx, sy));
       QImage plain = image;
       plain.setDevicePixelRatio(1);
-      scaler.drawImage(QRect(QPoint(0, 0), whole.size()), plain);
+      scaler.drawImage(QPoint(0, 0), plain);
     }
-    e.scaled.setDevicePixelRatio(density);
+    e.source = image.copy();
+    e.sx = sx;
+    e.sy = sy;
     e.smooth = smooth;
+    e.bytes = bytes;
     e.lastUse = ++FClock;
-    return &e.scaled;
+    FBytes += bytes;
+    FEntries.push_back(std::move(e));
+    return &FEntries.back().scaled;
   }
 
-private:
-  static constexpr qint64 kMaxSourcePixels = 64 * 64;
+  static constexpr qint64 kMaxSourcePixels = 128 * 128;
   static constexpr qint64 kMaxScaledPixels = 1024 * 256;
-  static constexpr size_t kEntries = 16;
+
+private:
+  static constexpr qint64 kMaxBytes = qint64{2} << 20;
 
   struct Entry {
     QImage source, scaled;
-    QSize size;
-    double density = 0;
+    double sx = 0, sy = 0;
     bool smooth = true;
+    qint64 bytes = 0;
     unsigned long lastUse = 0;
   };
 
@@ -137,13 +135,8 @@ private:
     return true;
   }
 
-  Entry& slot() {
-    if (FEntries.size() < kEntries) return FEntries.emplace_back();
-    return *std::min_element(FEntries.begin(), FEntries.end(),
-                             [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-  }
-
   std::vector<Entry> FEntries;
+  qint64 FBytes = 0;
   unsigned long FClock = 0;
 };
 
@@ -153,6 +146,45 @@ ScaledImageCache& ScaledImages() {
 }
 
 }  // namespace
+
+bool DrawKeptScaled(QPainter& p, const QRectF& target, const QImage& image) {
+  if (static_cast<qint64>(image.width()) * image.height() > ScaledImageCache::kMaxSourcePixels ||
+      image.format() != QImage::Format_ARGB32_Premultiplied || image.isNull())
+    return false;
+  // Only where the painter scales at most, and the target's corner falls on
+  // a whole device pixel.
+  const QTransform device = p.deviceTransform();
+  if (device.type() > QTransform::TxScale || device.m11() <= 0 || device.m22() <= 0) return false;
+  const QRectF mapped = device.mapRect(target);
+  const QPoint corner(static_cast<int>(std::floor(mapped.x())), static_cast<int>(std::floor(mapped.y())));
+  if (QPointF(corner) != mapped.topLeft()) return false;
+  const double sx = mapped.width() / image.width(), sy = mapped.height() / image.height();
+  if (sx == 1 && sy == 1) return false;  // the toolkit copies it as it is
+  // A target of whole pixels is kept as large as it is; the edges of another
+  // reach one pixel further, which only a painter that blends may cover with
+  // the transparent rest.
+  const QSize whole = mapped.size().toSize();
+  const bool exact = QSizeF(whole) == mapped.size();
+  if (!exact && p.compositionMode() != QPainter::CompositionMode_SourceOver) return false;
+  const QSize size = exact ? whole
+                           : QSize(static_cast<int>(std::ceil(mapped.width())) + 1,
+                                   static_cast<int>(std::ceil(mapped.height())) + 1);
+  if (size.isEmpty() || static_cast<qint64>(size.width()) * size.height() > ScaledImageCache::kMaxScaledPixels)
+    return false;
+  const QImage* scaled =
+      ScaledImages().find(image, sx, sy, size, p.testRenderHint(QPainter::SmoothPixmapTransform));
+  if (!scaled) return false;
+  // Drawn in device pixels: the world transform that undoes the rest of the
+  // painter's way to the device.
+  bool invertible = false;
+  const QTransform toDevice = device.inverted(&invertible);
+  if (!invertible) return false;
+  const QTransform world = p.worldTransform();
+  p.setWorldTransform(toDevice * world);
+  p.drawImage(corner, *scaled);
+  p.setWorldTransform(world);
+  return true;
+}
 
 void TCanvas::FillRect(const TRect& r) {
   const TColor rgb = ColorToRGB(FBrush.Color());
@@ -221,9 +253,7 @@ void TCanvas::StretchDraw(const TRect& r, const TGraphic& graphic) {
   if (graphic.Opaque()) p->setCompositionMode(QPainter::CompositionMode_Source);
   if (target.width() == graphic.Width() && target.height() == graphic.Height())
     p->drawImage(target.topLeft(), g->image);
-  else if (const QImage* scaled = ScaledImages().find(*p, target, g->image))
-    p->drawImage(target.topLeft(), *scaled);
-  else
+  else if (!DrawKeptScaled(*p, target, g->image))
     p->drawImage(target, g->image);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QStaticText>
 #include <QString>
 
@@ -35,5 +37,14 @@ double TextWidthFOf(const QFont& font, const QString& text);   // QFontMetricsF:
 const QStaticText& ShapedText(const QFont& font, const QString& text);
 // Forgets every measure; for when the fonts on offer change.
 void ForgetFontMeasures();
+
+// Draws `image` into `target` (in the painter's coordinates) as
+// QPainter::drawImage(target, image) does, from pixels scaled once and kept:
+// for small pictures drawn again and again at the same scales (a skin's
+// middle piece, a button's picture at each step of its zoom). Only where that
+// gives the same pixels: a painter that scales at most and a target whose
+// corner falls on a whole device pixel. False, having drawn nothing, where
+// the picture is to be drawn as usual.
+bool DrawKeptScaled(QPainter& p, const QRectF& target, const QImage& image);
 
 }  // namespace vy
