@@ -129,6 +129,9 @@ private:
   };
 
   static bool SamePixels(const QImage& a, const QImage& b) {
+    // Rows laid out alike are compared in one go.
+    if (a.bytesPerLine() == b.bytesPerLine())
+      return std::memcmp(a.constBits(), b.constBits(), static_cast<size_t>(a.sizeInBytes())) == 0;
     const auto bytes = static_cast<size_t>(a.width()) * 4;
     for (int y = 0; y < a.height(); ++y)
       if (std::memcmp(a.constScanLine(y), b.constScanLine(y), bytes) != 0) return false;
